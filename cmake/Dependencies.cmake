@@ -1,0 +1,7 @@
+# Every dependency comes from the distribution (scripts/install-deps); nothing is downloaded here.
+find_package(PkgConfig REQUIRED)
+find_package(ICU 70 REQUIRED COMPONENTS uc i18n)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
