@@ -1,12 +1,9 @@
 #include "inventory/macho.h"
 
 #include <array>
-#include <cerrno>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "inventory/bounded_file.h"
 
 namespace MachO {
 namespace {
@@ -94,28 +91,11 @@ CpuTypeSet architectures(std::span<const std::uint8_t> bytes)
 
 CpuTypeSet read(const std::string& path)
 {
-    // O_NONBLOCK keeps open() from waiting on a FIFO without a writer or a device; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto bytes = BoundedFile::read(path, kHeaderBytes);
+    if (!bytes) {
         return {};
     }
-    struct stat info {};
-    std::array<std::uint8_t, kHeaderBytes> buffer;
-    std::size_t filled = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        while (filled < buffer.size()) {
-            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-            if (got > 0) {
-                filled += static_cast<std::size_t>(got);
-            } else if (got < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;  // end of file, or a read error: keep what was read
-            }
-        }
-    }
-    ::close(fd);
-    return architectures(std::span(buffer.data(), filled));
+    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 bool intelOnly(const CpuTypeSet& types)

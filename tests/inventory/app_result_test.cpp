@@ -108,8 +108,7 @@ TEST(ScanProgress, FreshSnapshot)
     const ScanProgress progress;
     EXPECT_EQ(progress.appName, "Programme und Plugins suchen");
     EXPECT_TRUE(progress.path.empty());
-    ASSERT_NE(progress.completedResults, nullptr);
-    EXPECT_TRUE(progress.completedResults->empty());
+    EXPECT_TRUE(progress.completedResults.empty());
     EXPECT_EQ(progress.completedApps, 0);
     EXPECT_EQ(progress.checkedFiles, 0);
     EXPECT_EQ(progress.visitedItems, 0);

@@ -1,0 +1,77 @@
+// Scanner::kind: which entry kind an item is, almost entirely from its file-name extension.
+#include <sys/stat.h>
+
+#include "core/path_text.h"
+#include "core/text_case.h"
+#include "inventory/scanner.h"
+
+namespace Scanner {
+namespace {
+
+struct ExtensionKind {
+    std::string_view extension;
+    EntryKind kind;
+};
+
+constexpr ExtensionKind kExtensions[] = {
+    {"app", EntryKind::application},
+    {"component", EntryKind::audioUnit},
+    {"vst", EntryKind::vst},
+    {"vst3", EntryKind::vst3},
+    {"aaxplugin", EntryKind::aax},
+    {"ofx", EntryKind::ofx},
+    {"appex", EntryKind::appExtension},
+    {"systemextension", EntryKind::systemExtension},
+    {"dext", EntryKind::driver},
+    {"kext", EntryKind::kernelExtension},
+    {"qlgenerator", EntryKind::quickLook},
+    {"mdimporter", EntryKind::spotlight},
+    {"prefpane", EntryKind::preferencePane},
+    {"osax", EntryKind::scriptingAddition},
+    {"saver", EntryKind::screenSaver},
+    {"bundle", EntryKind::plugin},
+    {"plugin", EntryKind::plugin},
+    {"xpi", EntryKind::browser},
+    {"crx", EntryKind::browser},
+    {"safariextz", EntryKind::browser},
+    {"dylib", EntryKind::nativeLibrary},
+    {"so", EntryKind::nativeLibrary},
+    {"node", EntryKind::nativeLibrary},
+};
+
+std::optional<bool> readIsDirectory(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory)
+{
+    const std::string extension = TextCase::lower(PathText::extension(path));
+    for (const auto& row : kExtensions) {
+        if (row.extension == extension) {
+            if (row.kind == EntryKind::plugin && TextCase::lower(PathText::lastComponent(path)).ends_with(".ofx.bundle")) {
+                return EntryKind::ofx;
+            }
+            return row.kind;
+        }
+    }
+    if (!isDirectory) {
+        isDirectory = readIsDirectory(path);
+    }
+    if (!isDirectory.value_or(false)) {
+        return std::nullopt;
+    }
+    const auto found = manifest(path);
+    if (found && found->contains("manifest_version")) {
+        return EntryKind::browser;
+    }
+    return std::nullopt;
+}
+
+} // namespace Scanner

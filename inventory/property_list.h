@@ -1,0 +1,28 @@
+// The bundle information keys the inspection uses, read from an Info.plist (XML or binary) with libplist.
+// Any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct BundleInfo {
+    // Each is present only when the key holds a text value: a number under a text key is absent, not "123".
+    std::optional<std::string> displayName;       // CFBundleDisplayName
+    std::optional<std::string> name;              // CFBundleName
+    std::optional<std::string> executable;        // CFBundleExecutable
+    std::optional<std::string> shortVersion;      // CFBundleShortVersionString
+    std::optional<std::string> version;           // CFBundleVersion
+    std::optional<std::string> identifier;        // CFBundleIdentifier
+
+    bool operator==(const BundleInfo&) const = default;
+};
+
+namespace PropertyList {
+
+// No value when the file is missing, unreadable, not a property list, or its top level is not a dictionary.
+std::optional<BundleInfo> readBundleInfo(const std::string& path);
+
+// The same from bytes already in memory.
+std::optional<BundleInfo> bundleInfo(const std::string& bytes);
+
+} // namespace PropertyList

@@ -1,0 +1,17 @@
+// Builds bundle fixtures inside a TempTree: property lists written by libplist (XML or binary), manifests,
+// and program files copied from the real Mach-O fixtures.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "tests/support/temp_tree.h"
+
+enum class PlistFormat { xml, binary };
+
+using PlistValue = std::variant<std::string, std::int64_t, bool>;
+
+// Writes a dictionary property list to `relative` inside the tree.
+std::string writePlist(const TempTree& tree, const std::string& relative, const std::map<std::string, PlistValue>& keys,
+                       PlistFormat format = PlistFormat::xml);
