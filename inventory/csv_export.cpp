@@ -1,0 +1,116 @@
+#include "inventory/csv_export.h"
+
+#include <array>
+#include <string_view>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "core/iso8601.h"
+
+namespace CsvExport {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array kHeaders{
+    "Eintrag"sv,          "Typ"sv,    "Version"sv,           "Bundle-ID"sv, "Architekturprüfung"sv,
+    "Architektur"sv,      "Pfad"sv,   "Intel-Komponenten"sv, "Warnung"sv,   "macOS-28-Bewertung"sv,
+    "Herstellerstatus"sv, "Quelle"sv, "Geprüft am"sv,        "Textfund"sv,  "Hinweis"sv,
+};
+
+constexpr std::string_view kComponentSeparator = " | ";
+constexpr std::string_view kRowSeparator = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A spreadsheet takes a cell for a formula by its first character after blanks and line breaks. The guard looks
+// at the first code point after Unicode white space rather than the first grapheme: "=" followed by a
+// combining mark is a different grapheme, but a spreadsheet may still read the "=", so it is guarded as well.
+bool looksLikeFormula(std::string_view value)
+{
+    std::size_t at = 0;
+    while (at < value.size()) {
+        UChar32 c = 0;
+        U8_NEXT(value.data(), at, value.size(), c);
+        if (c < 0 || !u_isUWhiteSpace(c)) {
+            return c == '=' || c == '+' || c == '-' || c == '@';
+        }
+    }
+    return false;
+}
+
+void appendField(std::string& out, std::string_view value)
+{
+    out += '"';
+    if (looksLikeFormula(value)) {
+        out += '\'';
+    }
+    for (const char c : value) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+std::string joinedComponents(const std::vector<std::string>& components)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0) {
+            joined += kComponentSeparator;
+        }
+        joined += components[i];
+    }
+    return joined;
+}
+
+void appendRow(std::string& out, const AppResult& app)
+{
+    const auto& finding = app.vendorFinding;
+    const std::string fields[] = {
+        app.name,
+        std::string(rawValue(app.kind)),
+        app.version,
+        app.bundleIdentifier,
+        app.status,
+        app.architectures,
+        app.path,
+        joinedComponents(app.components),
+        app.hasWarning() ? "Ja" : "Nein",
+        app.assessment(),
+        std::string(rawValue(vendorStatus(app))),
+        finding ? finding->source : std::string(),
+        finding ? Iso8601::format(finding->checkedAt) : std::string(),
+        finding ? finding->evidence : std::string(),
+        finding ? finding->note : std::string(),
+    };
+    static_assert(std::size(fields) == kHeaders.size());
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendField(out, fields[i]);
+    }
+}
+
+} // namespace
+
+std::string text(const std::vector<AppResult>& results)
+{
+    std::string out(kByteOrderMark);
+    for (std::size_t i = 0; i < kHeaders.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendField(out, kHeaders[i]);
+    }
+    for (const auto& app : results) {
+        out += kRowSeparator;
+        appendRow(out, app);
+    }
+    return out;
+}
+
+} // namespace CsvExport

@@ -1,0 +1,16 @@
+// `CsvExport`: the inventory as the comma-separated file spreadsheets open — byte-order mark, every field
+// quoted, CRLF between rows, formula-like cells neutralised. Pure function; any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inventory/app_result.h"
+
+namespace CsvExport {
+
+// The complete file content: a header row and one row per entry in the given order, UTF-8 with a leading
+// U+FEFF and no line break after the last row.
+std::string text(const std::vector<AppResult>& results);
+
+} // namespace CsvExport

@@ -1,0 +1,136 @@
+#include "inventory/scan_locations.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/path_text.h"
+
+namespace ScanLocations {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array kPluginSubfolders{
+    "Audio/Plug-Ins"sv,
+    "Plug-Ins"sv,
+    "Internet Plug-Ins"sv,
+    "QuickLook"sv,
+    "Spotlight"sv,
+    "PreferencePanes"sv,
+    "Extensions"sv,
+    "SystemExtensions"sv,
+    "ScriptingAdditions"sv,
+    "Screen Savers"sv,
+    "OFX/Plugins"sv,
+    "Application Support/Avid/Audio/Plug-Ins"sv,
+    "Application Support/Adobe/Plug-Ins"sv,
+    "Safari/Extensions"sv,
+};
+
+constexpr std::array kChromiumBrowserFolders{"Google/Chrome"sv, "Google/Chrome Beta"sv, "Microsoft Edge"sv,
+                                             "BraveSoftware/Brave-Browser"sv, "Chromium"sv};
+
+constexpr std::array kWholeMacRoots{"/Users/Shared"sv, "/opt"sv, "/usr/local"sv};
+
+constexpr std::array kWholeMacApplicationSupportRoots{"Steam/steamapps/common"sv, "JetBrains/Toolbox/apps"sv,
+                                                      "Setapp/Applications"sv};
+
+// The visible entries directly inside `folder`, in the order the directory gives them (no sorting: that order
+// is what the platform's own listing returns too). `folderOnly` keeps the entries that are folders themselves;
+// a symbolic link is not one, matching the platform's is-directory property, which describes the link.
+std::vector<std::string> listEntries(const std::string& folder, bool folderOnly)
+{
+    std::vector<std::string> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with('.')) {
+            continue;
+        }
+        std::string path = PathText::appending(folder, name);
+        if (folderOnly) {
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                isFolder = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (!isFolder) {
+                continue;
+            }
+        }
+        entries.push_back(std::move(path));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+} // namespace
+
+std::vector<std::string> pluginRoots(const std::string& home)
+{
+    const std::string homeFolder = PathText::standardized(home);
+    const std::string userLibrary = PathText::appending(homeFolder, "Library");
+    const std::string applicationSupport = PathText::appending(userLibrary, "Application Support");
+    std::vector<std::string> roots;
+    for (const auto subfolder : kPluginSubfolders) {
+        roots.push_back(PathText::appending("/Library", subfolder));
+    }
+    for (const auto subfolder : kPluginSubfolders) {
+        roots.push_back(PathText::appending(userLibrary, subfolder));
+    }
+    for (const auto browser : kChromiumBrowserFolders) {
+        for (const auto& profile : listEntries(PathText::appending(applicationSupport, browser), true)) {
+            roots.push_back(PathText::appending(profile, "Extensions"));
+        }
+    }
+    for (const auto& profile : listEntries(PathText::appending(applicationSupport, "Firefox/Profiles"), false)) {
+        roots.push_back(PathText::appending(profile, "extensions"));
+    }
+    return roots;
+}
+
+std::vector<std::string> roots(bool wholeMac, const std::string& home, const std::vector<std::string>& additional)
+{
+    const std::string homeFolder = PathText::standardized(home);
+    std::vector<std::string> result{"/Applications", PathText::appending(homeFolder, "Applications"),
+                                    "/System/Applications"};
+    for (auto& root : pluginRoots(homeFolder)) {
+        result.push_back(std::move(root));
+    }
+    if (wholeMac) {
+        result.insert(result.end(), kWholeMacRoots.begin(), kWholeMacRoots.end());
+        const std::string applicationSupport = PathText::appending(homeFolder, "Library/Application Support");
+        for (const auto folder : kWholeMacApplicationSupportRoots) {
+            result.push_back(PathText::appending(applicationSupport, folder));
+        }
+    }
+    result.insert(result.end(), additional.begin(), additional.end());
+    return result;
+}
+
+std::string currentHome()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+} // namespace ScanLocations
