@@ -95,12 +95,35 @@ struct FoldedEqual {
     }
 };
 
-using NameSet = std::unordered_set<std::string_view, FoldedHash, FoldedEqual>;
+// A hash set of lower-case ASCII names with a filter in front: most path components ("Contents", "MacOS",
+// "Resources") share no first letter and length with any name, and skip hashing altogether.
+class NameTable {
+public:
+    NameTable(std::initializer_list<std::string_view> names) : m_names(names)
+    {
+        for (const auto name : names) {
+            m_lengthsByFirst[static_cast<unsigned char>(name.front())] |= 1u << name.size();
+        }
+    }
+
+    [[nodiscard]] bool contains(std::string_view text) const
+    {
+        if (text.empty() || text.size() >= 32) {
+            return false;
+        }
+        const auto first = static_cast<unsigned char>(asciiLower(text.front()));
+        return (m_lengthsByFirst[first] >> text.size() & 1u) != 0 && m_names.contains(text);
+    }
+
+private:
+    std::unordered_set<std::string_view, FoldedHash, FoldedEqual> m_names;
+    std::array<std::uint32_t, 256> m_lengthsByFirst{};
+};
 
 // Function-local so that a policy check from another file's static initialiser never meets an unbuilt table.
-const NameSet& blockedFolderNames()
+const NameTable& blockedFolderNames()
 {
-    static const NameSet names{
+    static const NameTable names{
         "pictures",      "photos",       "fotos",        "bilder",      "cloudstorage", "mobile documents",
         "clouddocs",     "dropbox",      "google drive", "googledrive", "icloud drive", "icloud",
         "nextcloud",     "pcloud drive", "caches",       "cache",       "logs",         "deriveddata",
@@ -110,16 +133,17 @@ const NameSet& blockedFolderNames()
     return names;
 }
 
-const NameSet& blockedPackageExtensions()
+const NameTable& blockedPackageExtensions()
 {
-    static const NameSet names{"photoslibrary", "photolibrary", "aplibrary", "lrlibrary", "lrdata",     "musiclibrary",
-                               "imovielibrary", "xcarchive",    "dsym",      "xcodeproj", "xcworkspace"};
+    static const NameTable names{"photoslibrary", "photolibrary", "aplibrary",     "lrlibrary",
+                                 "lrdata",        "musiclibrary", "imovielibrary", "xcarchive",
+                                 "dsym",          "xcodeproj",    "xcworkspace"};
     return names;
 }
 
-const NameSet& personalFolderNames()
+const NameTable& personalFolderNames()
 {
-    static const NameSet names{"documents", "desktop", "downloads"};
+    static const NameTable names{"documents", "desktop", "downloads"};
     return names;
 }
 
@@ -134,16 +158,13 @@ constexpr std::array kCloudFolderPrefixes{"onedrive - "sv, "onedrive-"sv, "dropb
 // for these tables: the only other non-ASCII code points equivalent to ASCII are U+037E (";") and U+1FEF ("`").
 class LowerComponent {
 public:
-    explicit LowerComponent(std::string_view component) : m_text(component)
+    LowerComponent(std::string_view component, bool ascii) : m_text(component)
     {
-        for (const char c : component) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                icu::UnicodeString::fromUTF8(icu::StringPiece(component.data(), std::int32_t(component.size())))
-                    .toLower(icu::Locale::getRoot())
-                    .toUTF8String(m_lowered);
-                m_text = m_lowered;
-                break;
-            }
+        if (!ascii) {
+            icu::UnicodeString::fromUTF8(icu::StringPiece(component.data(), std::int32_t(component.size())))
+                .toLower(icu::Locale::getRoot())
+                .toUTF8String(m_lowered);
+            m_text = m_lowered;
         }
     }
     LowerComponent(const LowerComponent&) = delete; // m_text may point into m_lowered
@@ -156,17 +177,24 @@ private:
     std::string_view m_text;
 };
 
-bool isBlockedComponent(std::string_view lower)
+// `hasDot`: whether the component holds a "." (lower-casing neither adds nor removes one).
+bool isBlockedComponent(std::string_view lower, bool hasDot)
 {
-    if (blockedFolderNames().contains(lower) || equalsLower(lower, "onedrive")) {
+    if (blockedFolderNames().contains(lower)) {
         return true;
     }
-    for (const auto prefix : kCloudFolderPrefixes) {
-        if (startsWithLower(lower, prefix)) {
+    const char first = asciiLower(lower.front());
+    if (first == 'o' || first == 'd' || first == 'g') {
+        if (equalsLower(lower, "onedrive")) {
             return true;
         }
+        for (const auto prefix : kCloudFolderPrefixes) {
+            if (startsWithLower(lower, prefix)) {
+                return true;
+            }
+        }
     }
-    if (lower.find('.') == std::string_view::npos) {
+    if (!hasDot) {
         return false; // "photoslibrary" alone is a name, not a package
     }
     std::string_view rest = lower;
@@ -178,7 +206,8 @@ bool isBlockedComponent(std::string_view lower)
            blockedPackageExtensions().contains(dot == std::string_view::npos ? rest : rest.substr(dot + 1));
 }
 
-// The components of a standardised absolute path after its leading "/", without copying them.
+// The components of a standardised absolute path after its leading "/", without copying them. One pass over
+// the bytes also notes what the table checks need, so no component is read twice.
 class Components {
 public:
     explicit Components(std::string_view path) : m_path(path) {}
@@ -188,7 +217,14 @@ public:
         if (m_at >= m_path.size()) {
             return false;
         }
-        const std::size_t end = std::min(m_path.find('/', m_at), m_path.size());
+        std::size_t end = m_at;
+        unsigned char high = 0;
+        m_hasDot = false;
+        for (; end < m_path.size() && m_path[end] != '/'; ++end) {
+            high |= static_cast<unsigned char>(m_path[end]);
+            m_hasDot = m_hasDot || m_path[end] == '.';
+        }
+        m_ascii = high < 0x80;
         component = m_path.substr(m_at, end - m_at);
         m_end = end;
         m_at = end + 1;
@@ -197,11 +233,15 @@ public:
 
     // Where the component last returned ends: the path up to here names that component's location.
     [[nodiscard]] std::size_t end() const { return m_end; }
+    [[nodiscard]] bool ascii() const { return m_ascii; }
+    [[nodiscard]] bool hasDot() const { return m_hasDot; }
 
 private:
     std::string_view m_path;
     std::size_t m_at = 1;
     std::size_t m_end = 0;
+    bool m_ascii = true;
+    bool m_hasDot = false;
 };
 
 // The walk hands over standardised paths; checking that is cheaper than standardising again, and only a path
@@ -217,13 +257,21 @@ bool isStandardized(std::string_view path)
     if (path.back() == '/') {
         return false;
     }
-    for (std::size_t i = 0; i < path.size(); ++i) {
+    // Every separator is followed by a component that is neither empty, "." nor "..".
+    const std::size_t last = path.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
         if (path[i] != '/') {
             continue;
         }
-        const std::string_view next = path.substr(i + 1);
-        if (next.front() == '/' || next == "." || next.starts_with("./") || next == ".." || next.starts_with("../")) {
+        const char next = path[i + 1];
+        if (next == '/') {
             return false;
+        }
+        if (next == '.') {
+            const char after = i + 2 <= last ? path[i + 2] : '/';
+            if (after == '/' || (after == '.' && (i + 3 > last || path[i + 3] == '/'))) {
+                return false;
+            }
         }
     }
     return true;
@@ -240,6 +288,9 @@ std::string_view standardizedView(std::string_view path, std::string& storage)
 
 std::string_view keyOfStandardized(std::string_view path)
 {
+    if (path.size() < 13 || path[1] != 'p') {
+        return path;
+    }
     for (const auto prefix : {"/private/var/"sv, "/private/tmp/"sv, "/private/etc/"sv}) {
         if (path.starts_with(prefix)) {
             return path.substr("/private"sv.size());
@@ -251,6 +302,10 @@ std::string_view keyOfStandardized(std::string_view path)
 // `path` is `folder` or lies below it. A folder of "/" holds every absolute path.
 bool isAtOrBelow(std::string_view path, std::string_view folder)
 {
+    // Most pairs differ right after the leading "/"; that settles them without a call to memcmp.
+    if (folder.size() > 1 && (path.size() < folder.size() || path[1] != folder[1])) {
+        return false;
+    }
     return path.starts_with(folder) &&
            (path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/');
 }
@@ -263,7 +318,7 @@ std::string_view personalFolderOf(std::string_view itemKey)
     while (components.next(component)) {
         if (component == "Users") {
             if (components.next(component) && components.next(component) &&
-                personalFolderNames().contains(LowerComponent(component).text())) {
+                personalFolderNames().contains(LowerComponent(component, components.ascii()).text())) {
                 return itemKey.substr(0, components.end());
             }
             return {};
@@ -272,29 +327,17 @@ std::string_view personalFolderOf(std::string_view itemKey)
     return {};
 }
 
-} // namespace
-
-std::string ScanPolicy::pathKey(std::string_view path)
+bool isPersonalData(std::string_view standardPath)
 {
-    std::string storage;
-    return std::string(keyOfStandardized(standardizedView(path, storage)));
-}
-
-bool ScanPolicy::excludesPersonalData(std::string_view path) const
-{
-    if (!skipPersonalData) {
-        return false;
-    }
-    std::string storage;
-    Components components(standardizedView(path, storage));
+    Components components(standardPath);
     // Position after the first "users" component: 1 is the user name, 2 and on the user-library sequence.
     int belowUsers = -1;
     bool inLibrary = false;
     bool inApplicationSupport = false;
     std::string_view component;
     while (components.next(component)) {
-        const LowerComponent lower(component);
-        if (isBlockedComponent(lower.text())) {
+        const LowerComponent lower(component, components.ascii());
+        if (isBlockedComponent(lower.text(), components.hasDot())) {
             return true;
         }
         if (belowUsers < 0) {
@@ -318,17 +361,55 @@ bool ScanPolicy::excludesPersonalData(std::string_view path) const
     return false;
 }
 
+// The keys of the excluded paths this thread matched against last. A walk asks millions of times with one
+// list, so the keys are worked out once; comparing the list with the remembered one keeps the result exact
+// when a caller changes or replaces its policy.
+const std::vector<std::string>& excludedKeys(const std::vector<std::string>& excludedPaths)
+{
+    struct Remembered {
+        std::vector<std::string> paths;
+        std::vector<std::string> keys;
+    };
+    thread_local Remembered remembered;
+    if (remembered.paths != excludedPaths) {
+        remembered.paths = excludedPaths;
+        remembered.keys.clear();
+        for (const auto& path : excludedPaths) {
+            remembered.keys.push_back(ScanPolicy::pathKey(path));
+        }
+    }
+    return remembered.keys;
+}
+
+} // namespace
+
+std::string ScanPolicy::pathKey(std::string_view path)
+{
+    std::string storage;
+    return std::string(keyOfStandardized(standardizedView(path, storage)));
+}
+
+bool ScanPolicy::excludesPersonalData(std::string_view path) const
+{
+    if (!skipPersonalData) {
+        return false;
+    }
+    std::string storage;
+    return isPersonalData(standardizedView(path, storage));
+}
+
 bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) const
 {
-    if (excludesPersonalData(itemPath)) {
-        return true;
-    }
     if (!skipPersonalData && excludedPaths.empty()) {
         return false;
     }
     std::string itemStorage;
+    const std::string_view item = standardizedView(itemPath, itemStorage);
+    if (skipPersonalData && isPersonalData(item)) {
+        return true;
+    }
     std::string rootStorage;
-    const std::string_view itemKey = keyOfStandardized(standardizedView(itemPath, itemStorage));
+    const std::string_view itemKey = keyOfStandardized(item);
     const std::string_view rootKey = keyOfStandardized(standardizedView(rootPath, rootStorage));
     if (skipPersonalData) {
         const std::string_view personalFolder = personalFolderOf(itemKey);
@@ -336,9 +417,10 @@ bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) 
             return true;
         }
     }
-    for (const auto& excluded : excludedPaths) {
-        std::string storage;
-        const std::string_view excludedKey = keyOfStandardized(standardizedView(excluded, storage));
+    if (excludedPaths.empty()) {
+        return false;
+    }
+    for (const auto& excludedKey : excludedKeys(excludedPaths)) {
         if (isAtOrBelow(itemKey, excludedKey) && !isAtOrBelow(rootKey, excludedKey)) {
             return true;
         }
