@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::vector<Command> kCommands = {};
+const std::vector<Command> kCommands = {kScanCommand};
 
 } // namespace
 

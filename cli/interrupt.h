@@ -1,0 +1,24 @@
+// Ctrl-C for a long-running command: the first interrupt calls `onFirst` (from a helper thread, never from a
+// signal handler), the second ends the process at once with status 130. Main thread creates it before any
+// other thread, so every thread inherits the blocked signal.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class InterruptWatch {
+public:
+    explicit InterruptWatch(std::function<void()> onFirst);
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;  // owns the watching thread
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    [[nodiscard]] bool interrupted() const { return m_interrupted; }
+
+private:
+    std::function<void()> m_onFirst;
+    std::atomic<bool> m_interrupted{false};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};

@@ -1,0 +1,136 @@
+// kelvara-cli scan: the window's scan, headless, with the report on stdout or in a file.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli/command.h"
+#include "cli/interrupt.h"
+#include "cli/output.h"
+#include "cli/progress_line.h"
+#include "cli/report_formats.h"
+#include "core/path_text.h"
+#include "inventory/csv_export.h"
+#include "inventory/scan_locations.h"
+
+namespace {
+
+struct ScanOptions {
+    bool wholeMac = false;
+    bool defaultRoots = true;
+    std::string home;
+    std::optional<ReportFormat> format;
+    std::optional<std::string> output;
+    std::optional<bool> progress;
+    std::vector<std::string> folders;
+};
+
+std::string absolute(std::string_view path)
+{
+    if (path.starts_with('/')) {
+        return PathText::standardized(path);
+    }
+    std::error_code ignored;
+    return PathText::standardized((std::filesystem::current_path(ignored) / path).string());
+}
+
+// Fills `options`; returns an error line for bad arguments.
+std::optional<std::string> parse(std::span<const std::string_view> args, ScanOptions& options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) {
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--whole-mac") {
+            options.wholeMac = true;
+        } else if (arg == "--no-default-roots") {
+            options.defaultRoots = false;
+        } else if (arg == "--progress" || arg == "--no-progress") {
+            options.progress = arg == "--progress";
+        } else if (arg == "--home" || arg == "--format" || arg == "--output") {
+            const auto given = value();
+            if (!given || given->empty()) {
+                return std::string(arg) + " needs a value";
+            }
+            if (arg == "--home") {
+                options.home = absolute(*given);
+            } else if (arg == "--output") {
+                options.output = absolute(*given);
+            } else if (*given == "table" || *given == "json" || *given == "csv") {
+                options.format = *given == "table" ? ReportFormat::table
+                                 : *given == "json" ? ReportFormat::json
+                                                    : ReportFormat::csv;
+            } else {
+                return "unknown format '" + std::string(*given) + "' (table, json or csv)";
+            }
+        } else if (arg == "--") {
+            for (++i; i < args.size(); ++i) {
+                options.folders.push_back(absolute(args[i]));
+            }
+        } else if (arg.starts_with("-") && arg != "-") {
+            return "unknown option '" + std::string(arg) + "' (see kelvara-cli --help)";
+        } else {
+            options.folders.push_back(absolute(arg));
+        }
+    }
+    if (!options.defaultRoots && options.folders.empty()) {
+        return "--no-default-roots needs at least one FOLDER";
+    }
+    return std::nullopt;
+}
+
+ExitStatus runScan(std::span<const std::string_view> args)
+{
+    ScanOptions options;
+    if (const auto error = parse(args, options)) {
+        return Output::fail(ExitStatus::Usage, *error);
+    }
+    if (options.home.empty()) {
+        options.home = ScanLocations::currentHome();
+    }
+    const std::vector<std::string> roots = options.defaultRoots
+                                               ? ScanLocations::roots(options.wholeMac, options.home, options.folders)
+                                               : options.folders;
+    const ScanPolicy& policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
+    const ReportFormat format =
+        options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);
+
+    ScanControl control;
+    ScanReport report;
+    {
+        const InterruptWatch interrupt([&] { control.cancel(); });
+        ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0));
+        report = Scanner::scan(roots, policy, control, progress.observer());
+    }
+    if (format != ReportFormat::json) {
+        for (const auto& notice : report.warnings) {
+            std::fprintf(stderr, "%s\n", notice.c_str());
+        }
+    }
+    const std::string text = format == ReportFormat::json    ? ReportFormats::json(report)
+                             : format == ReportFormat::table ? ReportFormats::table(report)
+                                                             : CsvExport::text(report.apps);
+    const ExitStatus delivered = Output::deliver(text, options.output);
+    if (delivered != ExitStatus::Ok) {
+        return delivered;
+    }
+    return report.cancelled ? ExitStatus::Interrupted : ExitStatus::Ok;
+}
+
+} // namespace
+
+const Command kScanCommand{
+    "scan",
+    "scan [--whole-mac] [--home DIR] [--no-default-roots] [--format table|json|csv]\n"
+    "                   [--output FILE] [--progress|--no-progress] [FOLDER ...]",
+    "scan the software locations (and the FOLDERs) and print the inventory; the format defaults to table on a\n"
+    "             terminal and json otherwise; Ctrl-C stops the scan and still prints what was found (status 130)",
+    runScan,
+};
