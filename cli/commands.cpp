@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "cli/analyze_command.h"
+#include "cli/page_text_command.h"
+
 namespace {
 
-const std::vector<Command> kCommands = {};
+const std::vector<Command> kCommands = {kPageTextCommand, kAnalyzeCommand};
 
 } // namespace
 
