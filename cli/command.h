@@ -13,8 +13,5 @@ struct Command {
     ExitStatus (*run)(std::span<const std::string_view> args);
 };
 
-// The subcommands, each defined in its own <name>_command.cpp.
-extern const Command kScanCommand;
-
 // Every subcommand, in the order the overview lists them.
 std::span<const Command> commands();

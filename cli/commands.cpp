@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "cli/analyze_command.h"
+#include "cli/page_text_command.h"
+#include "cli/scan_command.h"
+
 namespace {
 
-const std::vector<Command> kCommands = {kScanCommand};
+const std::vector<Command> kCommands = {kScanCommand, kPageTextCommand, kAnalyzeCommand};
 
 } // namespace
 

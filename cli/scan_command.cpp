@@ -1,4 +1,5 @@
-// kelvara-cli scan: the window's scan, headless, with the report on stdout or in a file.
+#include "cli/scan_command.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -7,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
 #include "cli/progress_line.h"

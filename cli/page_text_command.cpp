@@ -1,0 +1,41 @@
+#include "cli/page_text_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/input_text.h"
+#include "manufacturer/vendor_parser.h"
+
+namespace {
+
+ExitStatus run(std::span<const std::string_view> args)
+{
+    std::string_view file;
+    for (std::string_view arg : args) {
+        if (arg.size() > 1 && arg.starts_with('-')) {
+            std::fprintf(stderr, "kelvara-cli page-text: unknown option '%.*s'\n", int(arg.size()), arg.data());
+            return ExitStatus::Usage;
+        }
+        if (!file.empty()) {
+            std::fprintf(stderr, "kelvara-cli page-text: more than one input file\n");
+            return ExitStatus::Usage;
+        }
+        file = arg;
+    }
+    const InputText input = readInput(file);
+    if (!input.text) {
+        std::fprintf(stderr, "kelvara-cli page-text: %s\n", input.error.c_str());
+        return ExitStatus::Io;
+    }
+    const std::string text = VendorParser::plainText(*input.text);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kelvara-cli page-text: cannot write the text\n");
+        return ExitStatus::Io;
+    }
+    return ExitStatus::Ok;
+}
+
+} // namespace
+
+constexpr Command kPageTextCommand = {"page-text", "page-text [FILE|-]",
+                                      "print the plain text the vendor check reads from an HTML page", run};

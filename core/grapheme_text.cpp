@@ -1,0 +1,53 @@
+#include "core/grapheme_text.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <unicode/brkiter.h>
+
+namespace GraphemeText {
+namespace {
+
+// One iterator per thread: creating one costs far more than using it on a sentence.
+icu::BreakIterator& iteratorOver(const icu::UnicodeString& text)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !made) {
+            std::abort(); // ICU's own data is missing: nothing that counts characters can work
+        }
+        return made;
+    }();
+    iterator->setText(text);
+    return *iterator;
+}
+
+} // namespace
+
+std::size_t count(const icu::UnicodeString& text)
+{
+    icu::BreakIterator& iterator = iteratorOver(text);
+    std::size_t clusters = 0;
+    for (std::int32_t at = iterator.first(); (at = iterator.next()) != icu::BreakIterator::DONE;) {
+        ++clusters;
+    }
+    return clusters;
+}
+
+icu::UnicodeString prefix(const icu::UnicodeString& text, std::size_t clusters)
+{
+    icu::BreakIterator& iterator = iteratorOver(text);
+    std::int32_t end = iterator.first();
+    for (std::size_t i = 0; i < clusters; ++i) {
+        const std::int32_t next = iterator.next();
+        if (next == icu::BreakIterator::DONE) {
+            break;
+        }
+        end = next;
+    }
+    return icu::UnicodeString(text, 0, end);
+}
+
+} // namespace GraphemeText

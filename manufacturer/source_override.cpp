@@ -1,0 +1,28 @@
+#include "manufacturer/source_override.h"
+
+std::string sourceEditorText(const AppResult& app, const SourceOverrides& overrides, const VendorHosts& hosts)
+{
+    if (const auto stored = overrides.find(sourceKey(app)); stored != overrides.end()) {
+        return stored->second;
+    }
+    const auto builtIn = VendorSource::resolve(app, std::nullopt, hosts);
+    return builtIn ? builtIn->url : std::string();
+}
+
+bool setSourceOverride(const AppResult& app, const std::optional<std::string>& text, SourceOverrides& overrides,
+                       std::vector<AppResult>& results, PreferencesStore& store)
+{
+    const std::string key = sourceKey(app);
+    if (text) {
+        overrides[key] = *text;
+    } else {
+        overrides.erase(key);
+    }
+    const bool saved = ManufacturerPreferences::saveSources(store, overrides);
+    for (AppResult& result : results) {
+        if (sourceKey(result) == key) {
+            result.vendorFinding.reset();
+        }
+    }
+    return saved;
+}

@@ -1,0 +1,21 @@
+// The user's page assignment for one entry: the text the source editor offers, and saving or removing an
+// assignment with everything that follows from it except closing the editor. Main thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inventory/app_result.h"
+#include "manufacturer/manufacturer_preferences.h"
+#include "manufacturer/vendor_source.h"
+
+// The stored assignment for the entry's key, else the address of its built-in page, else empty.
+std::string sourceEditorText(const AppResult& app, const SourceOverrides& overrides,
+                             const VendorHosts& hosts = VendorHosts());
+
+// Sets (or, without `text`, removes) the assignment for `app`'s source key, persists the whole dictionary and
+// clears the vendor finding of every entry in `results` that shares the key, since the finding no longer
+// matches its source. Returns whether the store was written; the in-memory changes are made either way.
+bool setSourceOverride(const AppResult& app, const std::optional<std::string>& text, SourceOverrides& overrides,
+                       std::vector<AppResult>& results, PreferencesStore& store);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "manufacturer/source_override.h"
+
+namespace {
+
+// A store in memory that counts its writes and can refuse them.
+class MemoryStore final : public PreferencesStore {
+public:
+    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view key) const override
+    {
+        const auto it = values.find(std::string(key));
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    }
+    bool setTextDictionary(std::string_view key, const TextDictionary& value) override
+    {
+        ++writes;
+        if (!writable) {
+            return false;
+        }
+        values[std::string(key)] = value;
+        return true;
+    }
+
+    std::map<std::string, TextDictionary> values;
+    int writes = 0;
+    bool writable = true;
+};
+
+AppResult entry(std::string path, std::string bundleIdentifier, bool checked = true)
+{
+    AppResult app;
+    app.name = "X";
+    app.path = std::move(path);
+    app.bundleIdentifier = std::move(bundleIdentifier);
+    if (checked) {
+        app.vendorFinding = VendorFinding{VendorStatus::noStatement, "https://a.example", {}, "", "n"};
+    }
+    return app;
+}
+
+TEST(ManufacturerPreferences, RoundTripUnderTheVersionedKey)
+{
+    MemoryStore store;
+    EXPECT_TRUE(ManufacturerPreferences::loadSources(store).empty());
+    const SourceOverrides overrides = {{"com.example.a", " https://a.example "}, {"/x/B.app", "not an address"}};
+    ASSERT_TRUE(ManufacturerPreferences::saveSources(store, overrides));
+    EXPECT_EQ(store.values.at("manufacturerSourceOverrides.v1"), overrides);
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store), overrides);
+}
+
+TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
+{
+    MemoryStore store;
+    SourceOverrides overrides = {{"org.other", "https://other.example"}};
+    std::vector<AppResult> results = {entry("/a/One.app", "com.example.shared"),
+                                      entry("/b/Two.app", "com.example.shared"),
+                                      entry("/c/Three.app", "com.example.other"), entry("/d/Four.app", "")};
+    ASSERT_TRUE(setSourceOverride(results[0], "https://vendor.example/status", overrides, results, store));
+
+    const SourceOverrides expected = {{"com.example.shared", "https://vendor.example/status"},
+                                      {"org.other", "https://other.example"}};
+    EXPECT_EQ(overrides, expected);
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store), expected);
+    EXPECT_FALSE(results[0].vendorFinding);
+    EXPECT_FALSE(results[1].vendorFinding);
+    EXPECT_TRUE(results[2].vendorFinding);
+    EXPECT_TRUE(results[3].vendorFinding);
+}
+
+TEST(SourceOverride, RemovingByPathKey)
+{
+    MemoryStore store;
+    std::vector<AppResult> results = {entry("/d/Four.app", ""), entry("/e/Five.app", "")};
+    SourceOverrides overrides = {{"/d/Four.app", "https://four.example"}, {"/e/Five.app", "https://five.example"}};
+    ASSERT_TRUE(setSourceOverride(results[0], std::nullopt, overrides, results, store));
+    EXPECT_EQ(overrides, (SourceOverrides{{"/e/Five.app", "https://five.example"}}));
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store), overrides);
+    EXPECT_FALSE(results[0].vendorFinding);
+    EXPECT_TRUE(results[1].vendorFinding);
+}
+
+TEST(SourceOverride, AFailedWriteIsReportedButTheSessionKeepsTheAssignment)
+{
+    MemoryStore store;
+    store.writable = false;
+    std::vector<AppResult> results = {entry("/a/One.app", "com.example.a")};
+    SourceOverrides overrides;
+    EXPECT_FALSE(setSourceOverride(results[0], "https://a.example", overrides, results, store));
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(overrides.at("com.example.a"), "https://a.example");
+    EXPECT_FALSE(results[0].vendorFinding);
+}
+
+TEST(SourceOverride, EditorText)
+{
+    const SourceOverrides overrides = {{"com.example.a", "https://stored.example  "}};
+    AppResult zoom = entry("/z.app", "us.zoom.xos");
+    EXPECT_EQ(sourceEditorText(entry("/a.app", "com.example.a"), overrides), "https://stored.example  ");
+    EXPECT_EQ(sourceEditorText(zoom, overrides),
+              "https://support.zoom.com/hc/en/article?id=zm_kb&sysparm_article=KB0060748");
+    EXPECT_EQ(sourceEditorText(entry("/b.app", "com.example.b"), overrides), "");
+}
+
+} // namespace
