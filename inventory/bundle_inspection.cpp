@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/path_text.h"
-#include "core/text_trim.h"
+#include "core/white_space.h"
 #include "inventory/architecture_verdict.h"
 #include "inventory/directory_walker.h"
 #include "inventory/property_list.h"
@@ -103,7 +103,7 @@ std::string displayName(const std::vector<std::optional<std::string>>& candidate
         if (!candidate) {
             continue;
         }
-        std::string_view name = TextTrim::whitespaceAndNewlines(*candidate);
+        std::string_view name = WhiteSpace::trimmed(*candidate);
         while (!name.empty() && name.front() == '"') {
             name.remove_prefix(1);
         }

@@ -3,10 +3,8 @@
 #include <array>
 #include <unordered_set>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "core/path_text.h"
+#include "core/text_case.h"
 
 const ScanPolicy ScanPolicy::standard{};
 
@@ -161,9 +159,7 @@ public:
     LowerComponent(std::string_view component, bool ascii) : m_text(component)
     {
         if (!ascii) {
-            icu::UnicodeString::fromUTF8(icu::StringPiece(component.data(), std::int32_t(component.size())))
-                .toLower(icu::Locale::getRoot())
-                .toUTF8String(m_lowered);
+            m_lowered = TextCase::lower(component);
             m_text = m_lowered;
         }
     }

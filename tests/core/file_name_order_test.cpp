@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/file_name_order.h"
-#include "core/text_trim.h"
 
 namespace {
 
@@ -25,20 +24,6 @@ TEST(FileNameOrder, CaseInsensitiveAndNumeric)
     EXPECT_EQ(ordered({"zeta", "ALPHA", "alpha", "Alpha"}),
               (std::vector<std::string>{"ALPHA", "alpha", "Alpha", "zeta"}));
     EXPECT_EQ(ordered({"\xff\xfe broken", "Zoom", "Ableton"}).front(), "Ableton");
-}
-
-TEST(TextTrim, UnicodeWhiteSpaceOnBothEnds)
-{
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"", ""},
-        {"  \t\n", ""},
-        {" a b ", "a b"},
-        {"\u00a0\u2003Name\u2028", "Name"},
-        {"\xff x \xff", "\xff x \xff"},
-    };
-    for (const auto& [in, out] : cases) {
-        EXPECT_EQ(TextTrim::whitespaceAndNewlines(in), out);
-    }
 }
 
 } // namespace
