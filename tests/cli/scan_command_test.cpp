@@ -1,0 +1,152 @@
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "inventory/csv_export.h"
+#include "inventory/scanner.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kCli = KELVARA_CLI_PATH;
+const std::string kSamples = std::string(KELVARA_SOURCE_DIR) + "/samples";
+
+ProcessResult scan(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), {kCli, "scan", "--no-progress"});
+    return runProcess(arguments);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ostringstream out;
+    out << std::ifstream(path, std::ios::binary).rdbuf();
+    return out.str();
+}
+
+TEST(ScanCommand, JsonReportOfTheSampleTree)
+{
+    const auto run = scan({"--no-default-roots", "--format", "json", kSamples});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto report = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : report.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"apps", "warnings", "cancelled"}));
+    ASSERT_EQ(report["apps"].size(), 8u);
+    const auto& first = report["apps"][0];
+    keys.clear();
+    for (const auto& item : first.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "version", "path", "status", "components", "architectures",
+                                              "bundleIdentifier", "kind", "hasWarning", "needsAttention", "assessment",
+                                              "vendorFinding"}));
+    EXPECT_EQ(first["name"], "Legacy Driver");
+    EXPECT_EQ(first["kind"], "Kernel-Erweiterung");
+    EXPECT_EQ(first["assessment"], "Intel-Treiber-Risiko");
+    EXPECT_EQ(first["hasWarning"], true);
+    EXPECT_TRUE(first["vendorFinding"].is_null());
+    const auto editor = std::find_if(report["apps"].begin(), report["apps"].end(),
+                                     [](const auto& app) { return app["name"] == "Native Editor"; });
+    ASSERT_NE(editor, report["apps"].end());
+    EXPECT_EQ((*editor)["status"], "Intel-Komponenten");
+    EXPECT_EQ((*editor)["components"],
+              nlohmann::json::array({"Contents/Library/LoginItems/Updater.app/Contents/MacOS/Updater"}));
+    EXPECT_EQ(report["cancelled"], false);
+}
+
+TEST(ScanCommand, CsvIsTheExportFileByteForByte)
+{
+    TempTree tree;
+    const auto run = scan({"--no-default-roots", "--format", "csv", kSamples});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, CsvExport::text(Scanner::scan({kSamples}).apps));
+
+    const std::string file = tree.path("report.csv");
+    const auto toFile = scan({"--no-default-roots", "--format", "csv", "--output", file, kSamples});
+    ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(readFile(file), run.out);
+}
+
+TEST(ScanCommand, DefaultRootsComeFromTheHomeFolderPlusAddedFolders)
+{
+    TempTree tree;
+    tree.copy("home/Applications/Tool.app/Contents/MacOS/Tool",
+              kSamples + "/Applications/Legacy Tool.app/Contents/MacOS/Legacy Tool");
+    tree.copy("home/Library/Audio/Plug-Ins/Components/Synth.component/Contents/MacOS/Synth",
+              kSamples + "/Applications/Legacy Tool.app/Contents/MacOS/Legacy Tool");
+    tree.copy("extra/libx.dylib", kSamples + "/lib/libcodec.dylib");
+    const auto run = scan({"--home", tree.path("home"), "--format", "json", tree.path("extra")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<std::string> names;
+    const auto report = nlohmann::json::parse(run.out);
+    for (const auto& app : report["apps"]) {
+        if (app["path"].get<std::string>().starts_with(tree.path())) {
+            names.push_back(app["name"]);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"libx", "Synth", "Tool"}));
+}
+
+TEST(ScanCommand, ArgumentAndOutputErrors)
+{
+    TempTree tree;
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"--format", "xml", kSamples}, 2},
+        {{"--frobnicate"}, 2},
+        {{"--no-default-roots"}, 2},
+        {{"--output"}, 2},
+        {{"--no-default-roots", "--output", tree.dir("a-folder"), kSamples}, 1},
+        {{"--no-default-roots", "--output", tree.path("missing/dir/out.json"), kSamples}, 1},
+    };
+    for (const auto& [arguments, status] : cases) {
+        const auto run = scan(arguments);
+        EXPECT_EQ(run.exitStatus, status) << arguments.front();
+        EXPECT_TRUE(run.err.starts_with("kelvara-cli: ") && run.err.ends_with("\n")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(runProcess({kCli, "frobnicate"}).exitStatus, 2);
+    EXPECT_EQ(runProcess({kCli}).exitStatus, 2);
+    EXPECT_EQ(runProcess({kCli, "--help"}).exitStatus, 0);
+}
+
+TEST(ScanCommand, InterruptCancelsAndStillPrintsThePartialReport)
+{
+    TempTree tree;
+    for (int bundle = 0; bundle < 60; ++bundle) {
+        const std::string folder = "Root/Plugin" + std::to_string(bundle) + ".vst3/Contents/Resources/";
+        for (int file = 0; file < 1500; ++file) {
+            tree.file(folder + std::to_string(file), "not a program");
+        }
+    }
+    ChildProcess child({kCli, "scan", "--progress", "--no-default-roots", "--format", "json", tree.path("Root")});
+    ASSERT_TRUE(child.waitForError("Dateien", 60s)) << "no progress line";
+    child.signal(SIGINT);
+    const auto run = child.finish();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["cancelled"], true);
+    EXPECT_LT(report["apps"].size(), 60u);
+}
+
+TEST(ScanCommand, ClosedPipeEndsQuietly)
+{
+    ChildProcess child({kCli, "scan", "--no-progress", "--no-default-roots", "--format", "json", kSamples});
+    child.closeOutput();
+    const auto run = child.finish();
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+} // namespace
