@@ -56,6 +56,10 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
     if (exists && S_ISDIR(target.st_mode)) {
         return SystemErrorText::describe(EISDIR);
     }
+    // A device, FIFO or socket would be replaced by a plain file (as root even /dev/null): never do that.
+    if (exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
+        return std::string("Das Ziel ist keine gewöhnliche Datei.");
+    }
     const std::string folder = folderOf(path);
     std::string temporary;
     int fd = -1;

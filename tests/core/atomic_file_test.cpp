@@ -83,7 +83,12 @@ TEST(AtomicFile, Failures)
     const std::string folderTarget = tree.dir("Kelvara.csv");
     EXPECT_EQ(AtomicFile::write(folderTarget, "x"), SystemErrorText::describe(EISDIR));
     EXPECT_EQ(AtomicFile::write(tree.path("missing/Kelvara.csv"), "x"), SystemErrorText::describe(ENOENT));
-    EXPECT_EQ(namesIn(tree.path()), std::vector<std::string>{"Kelvara.csv"});
+    const std::string fifo = tree.path("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(AtomicFile::write(fifo, "x"), "Das Ziel ist keine gewöhnliche Datei.");
+    struct stat info {};
+    EXPECT_TRUE(::lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << "the FIFO must stay";
+    EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"Kelvara.csv", "pipe.csv"}));
     EXPECT_TRUE(fs::is_empty(folderTarget));
 }
 
