@@ -20,13 +20,16 @@ std::optional<std::string> read(const std::string& path, std::size_t limit)
         ::close(fd);
         return std::nullopt;
     }
-    const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    std::string bytes(std::min(limit, expected > 0 ? expected : std::size_t{4096}), '\0');
+    // Regular files report their size: reading exactly that much saves the extra read that would only see the
+    // end of the file. Files that report no size (some virtual file systems) are read until their end.
+    const auto reported = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    const std::size_t target = reported > 0 ? std::min(limit, reported) : limit;
+    std::string bytes(reported > 0 ? target : std::min(limit, std::size_t{4096}), '\0');
     std::size_t filled = 0;
     bool failed = false;
-    while (filled < limit) {
+    while (filled < target) {
         if (filled == bytes.size()) {
-            bytes.resize(std::min(limit, bytes.size() * 2));  // the file grew, or reported no size
+            bytes.resize(std::min(target, bytes.size() * 2));
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got > 0) {
