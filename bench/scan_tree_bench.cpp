@@ -1,6 +1,8 @@
 // kelvara-cli scan over ~2,000 bundles of 100 files each, against a minimal C walker that only opens and reads
 // the first 8 KiB of every regular file: the floor any scan of that tree has to pay. Also the scan's peak memory.
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <dirent.h>
 #include <string>
 #include <sys/resource.h>
@@ -37,23 +39,44 @@ std::size_t baselineWalk(const std::string& folder)
     return bytes;
 }
 
-// Runs the CLI once; returns its peak resident memory in MiB.
-double runCli(const std::string& root, const std::string& output)
+struct Run {
+    double wall = 0;  // seconds
+    double cpu = 0;   // user + system seconds: steadier than wall time on a busy machine
+    double peakMiB = 0;
+};
+
+// Runs `work` in a child process and measures it there, so both sides pay for a process of their own.
+template <class Work>
+Run measured(Work work)
 {
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execl(KELVARA_CLI_PATH, KELVARA_CLI_PATH, "scan", "--no-default-roots", "--no-progress", "--format", "json",
-                "--output", output.c_str(), root.c_str(), nullptr);
+        work();
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "kelvara-cli failed\n");
+        std::fprintf(stderr, "the measured process failed\n");
         std::exit(1);
     }
-    return double(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {wall.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
+}
+
+Run best(int rounds, const std::function<Run()>& once)
+{
+    Run out{1e300, 1e300, 0};
+    for (int i = 0; i < rounds; ++i) {
+        const Run run = once();
+        out.wall = std::min(out.wall, run.wall);
+        out.cpu = std::min(out.cpu, run.cpu);
+        out.peakMiB = std::max(out.peakMiB, run.peakMiB);
+    }
+    return out;
 }
 
 } // namespace
@@ -66,13 +89,24 @@ int main(int argc, char** argv)
     std::printf("scan_tree: building %d bundles x 100 files ...\n", bundles);
     bench::makePluginTree(root, bundles, 100, "vst3");
 
-    std::size_t sink = baselineWalk(root);  // warm the caches for both sides alike
-    const double baseline = bench::bestSeconds(3, [&] { sink += baselineWalk(root); });
-    double peak = 0;
-    const double scan = bench::bestSeconds(3, [&] { peak = std::max(peak, runCli(root, dir.path() + "/out.json")); });
-    std::printf("  baseline C walker (open + read 8 KiB of every file): %7.3f s\n", baseline);
-    std::printf("  kelvara-cli scan (json to a file):                    %7.3f s\n", scan);
-    std::printf("  ratio %.2fx (target <= 1.30x), peak memory %.1f MiB (target <= 150)   [sink %zu]\n",
-                scan / baseline, peak, sink);
+    const std::string output = dir.path() + "/out.json";
+    const auto baseline = [&] {
+        return measured([&] { ::_exit(baselineWalk(root) > 0 ? 0 : 1); });
+    };
+    const auto scan = [&] {
+        return measured([&] {
+            ::execl(KELVARA_CLI_PATH, KELVARA_CLI_PATH, "scan", "--no-default-roots", "--no-progress", "--format",
+                    "json", "--output", output.c_str(), root.c_str(), nullptr);
+        });
+    };
+    (void)baseline();  // warm the caches for both sides alike
+    const Run walker = best(3, baseline);
+    const Run cli = best(3, scan);
+    std::printf("  baseline C walker (open + read 8 KiB of every file): %7.3f s wall, %7.3f s cpu\n", walker.wall,
+                walker.cpu);
+    std::printf("  kelvara-cli scan (json to a file):                    %7.3f s wall, %7.3f s cpu, peak %.1f MiB\n",
+                cli.wall, cli.cpu, cli.peakMiB);
+    std::printf("  ratio %.2fx wall, %.2fx cpu (target <= 1.30x); peak memory %.1f MiB (target <= 150)\n",
+                cli.wall / walker.wall, cli.cpu / walker.cpu, cli.peakMiB);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Reading the start of a file without ever waiting on it: only regular files are read, and opening never blocks
-// (a FIFO, socket or device where a file is expected reads as nothing). Any thread.
+// Reading the start of a file without ever waiting on it: opening never blocks (a FIFO, socket or device where
+// a file is expected reads as nothing) and only regular files are read. Any thread.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,13 @@
 
 namespace BoundedFile {
 
-// Up to `limit` bytes from the start of the regular file at `path`; no value when it cannot be opened, is not
-// a regular file, or a read fails before anything was read.
+// Up to `limit` bytes from the start of the regular file at `path`, read to its end; no value when it cannot be
+// opened, is not a regular file, or a read fails before anything was read.
 std::optional<std::string> read(const std::string& path, std::size_t limit);
+
+// What a single read of at most `limit` bytes gives: the cheap form for headers. `knownRegular` skips the file
+// type check for a file a directory listing has just reported as regular (opening stays non-blocking, so a
+// file swapped for a FIFO meanwhile still cannot make it wait).
+std::string readHead(const std::string& path, std::size_t limit, bool knownRegular);
 
 } // namespace BoundedFile

@@ -76,7 +76,7 @@ ComponentSearch searchComponents(ScanSession& session, const std::string& bundle
             }
             session.snapshot.path = item.path;
             session.publish(false);
-            const auto types = MachO::read(item.path);
+            const auto types = MachO::readListedRegularFile(item.path);
             if (!types.empty()) {
                 search.codeSeen = true;
             }

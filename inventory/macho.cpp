@@ -91,11 +91,14 @@ CpuTypeSet architectures(std::span<const std::uint8_t> bytes)
 
 CpuTypeSet read(const std::string& path)
 {
-    const auto bytes = BoundedFile::read(path, kHeaderBytes);
-    if (!bytes) {
-        return {};
-    }
-    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    const std::string bytes = BoundedFile::readHead(path, kHeaderBytes, false);
+    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+CpuTypeSet readListedRegularFile(const std::string& path)
+{
+    const std::string bytes = BoundedFile::readHead(path, kHeaderBytes, true);
+    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool intelOnly(const CpuTypeSet& types)

@@ -60,7 +60,7 @@ TEST(ScanCommand, JsonReportOfTheSampleTree)
     ASSERT_NE(editor, report["apps"].end());
     EXPECT_EQ((*editor)["status"], "Intel-Komponenten");
     EXPECT_EQ((*editor)["components"],
-              nlohmann::json::array({"Contents/Library/LoginItems/Updater.app/Contents/MacOS/Updater"}));
+              nlohmann::ordered_json::array({"Contents/Library/LoginItems/Updater.app/Contents/MacOS/Updater"}));
     EXPECT_EQ(report["cancelled"], false);
 }
 
