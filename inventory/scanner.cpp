@@ -41,9 +41,7 @@ bool walkRoot(ScanSession& session, const std::string& root)
             if (item.type != FileType::directory && item.type != FileType::regular) {
                 return WalkDecision::Continue;
             }
-            const std::optional<bool> isDirectory =
-                item.type == FileType::unknown ? std::nullopt : std::optional(item.type == FileType::directory);
-            if (const auto found = kind(item.path, isDirectory)) {
+            if (const auto found = kind(item.path, item.type == FileType::directory)) {
                 BundleInspection::inspect(session, item.path, *found);
                 return WalkDecision::SkipChildren;
             }
