@@ -203,15 +203,19 @@ VendorFinding analyze(std::string_view text, const AppResult& app, const VendorS
 
     std::vector<std::pair<VendorStatus, const icu::UnicodeString*>> hits;
     if (!app.version.empty() && app.version != kMissingVersion) {
-        const std::vector<Statement> patterns = statements(source.aliases, app.version);
+        // Compiled only once a sentence gets this far: each case-insensitive pattern costs milliseconds.
+        std::vector<Statement> patterns;
         std::vector<IcuRegex::Matcher> matchers;
-        for (const Statement& statement : patterns) {
-            matchers.emplace_back(*statement.regex);
-        }
         IcuRegex::Matcher hedged(hedge());
         for (const icu::UnicodeString& sentence : mentions) {
             if (GraphemeText::count(sentence) > kLongestSentence || hedged.found(sentence)) {
                 continue;
+            }
+            if (patterns.empty()) {
+                patterns = statements(source.aliases, app.version);
+                for (const Statement& statement : patterns) {
+                    matchers.emplace_back(*statement.regex);
+                }
             }
             for (std::size_t i = 0; i < patterns.size(); ++i) {
                 if (matchers[i].found(sentence)) {
