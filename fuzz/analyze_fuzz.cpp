@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppResult app;
     app.name = line(rest);
     app.version = line(rest);
-    const VendorSource source{"https://vendor.example/", {app.name, "Office (2021)", "C++"}, false};
+    const VendorSource source{"https://vendor.example/", {app.name}, false};
     const VendorFinding finding = VendorParser::analyze(rest, app, source);
     const auto evidence = icu::UnicodeString::fromUTF8(finding.evidence);
     const bool known = finding.status == VendorStatus::noStatement || finding.status == VendorStatus::review ||
