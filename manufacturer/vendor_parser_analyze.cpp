@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -134,26 +135,51 @@ std::vector<icu::UnicodeString> sentences(const icu::UnicodeString& text)
     return result;
 }
 
-// The patterns one entry's sentences are held against: for each distinct alias, one per phrase row.
-struct Statement {
-    VendorStatus status;
+// A compiled pattern with the search state this call reuses for every sentence.
+struct Search {
+    explicit Search(const icu::UnicodeString& pattern)
+        : regex(std::make_unique<IcuRegex>(pattern, IcuRegex::Options::caseInsensitive)), matcher(*regex)
+    {
+    }
     std::unique_ptr<IcuRegex> regex;
+    IcuRegex::Matcher matcher;
 };
 
-std::vector<Statement> statements(const std::vector<std::string>& aliases, const std::string& version)
-{
-    std::set<std::string> seen;
-    std::vector<Statement> result;
-    const icu::UnicodeString macOS = unicode(kMacOS28);
-    for (const std::string& alias : aliases) {
-        if (alias.empty() || !seen.insert(alias).second) {
-            continue;
+// The patterns for one distinct alias: the alias alone at the start of a sentence, which every full pattern
+// implies and which rules out most sentences cheaply, and the full patterns, one per phrase row, compiled when
+// a sentence first gets past the cheap test (each costs milliseconds for its case-insensitive letter classes).
+class AliasStatements {
+public:
+    AliasStatements(const std::string& alias, const std::string& version)
+        : m_quotedAlias(IcuRegex::quoteMeta(unicode(alias))), m_version(version),
+          m_opening(icu::UnicodeString(u"^") + m_quotedAlias)
+    {
+    }
+
+    bool opens(const icu::UnicodeString& sentence) { return m_opening.matcher.found(sentence); }
+
+    void addHits(const icu::UnicodeString& sentence,
+                 std::vector<std::pair<VendorStatus, const icu::UnicodeString*>>& hits)
+    {
+        if (m_rows.empty()) {
+            compileRows();
         }
+        for (auto& [status, search] : m_rows) {
+            if (search.matcher.found(sentence)) {
+                hits.emplace_back(status, &sentence);
+            }
+        }
+    }
+
+private:
+    void compileRows()
+    {
         icu::UnicodeString subject = unicode(kAliasPrefix);
-        subject.append(IcuRegex::quoteMeta(unicode(alias)))
+        subject.append(m_quotedAlias)
             .append(unicode(kVersionJoint))
-            .append(IcuRegex::quoteMeta(unicode(version)))
+            .append(IcuRegex::quoteMeta(unicode(m_version)))
             .append(unicode(kVersionSuffix));
+        const icu::UnicodeString macOS = unicode(kMacOS28);
         for (const Phrase& phrase : kPhrases) {
             icu::UnicodeString part = unicode(phrase.pattern);
             if (part.indexOf(unicode(kPlaceholder)) >= 0) {
@@ -163,11 +189,24 @@ std::vector<Statement> statements(const std::vector<std::string>& aliases, const
             }
             icu::UnicodeString full(u"^");
             full.append(subject).append(part).append(u"[.!]?$");
-            auto regex = std::make_unique<IcuRegex>(full, IcuRegex::Options::caseInsensitive);
-            // Escaped texts always compile; an alias too long for ICU's limits simply never matches.
-            if (regex->ok()) {
-                result.push_back({phrase.status, std::move(regex)});
-            }
+            // Escaped texts always compile; a row beyond ICU's size limits simply never matches.
+            m_rows.emplace_back(phrase.status, Search(full));
+        }
+    }
+
+    icu::UnicodeString m_quotedAlias;
+    std::string m_version;
+    Search m_opening;
+    std::vector<std::pair<VendorStatus, Search>> m_rows;
+};
+
+std::vector<AliasStatements> statements(const std::vector<std::string>& aliases, const std::string& version)
+{
+    std::set<std::string> seen;
+    std::vector<AliasStatements> result;
+    for (const std::string& alias : aliases) {
+        if (!alias.empty() && seen.insert(alias).second) {
+            result.emplace_back(alias, version);
         }
     }
     return result;
@@ -203,20 +242,26 @@ VendorFinding analyze(std::string_view text, const AppResult& app, const VendorS
 
     std::vector<std::pair<VendorStatus, const icu::UnicodeString*>> hits;
     if (!app.version.empty() && app.version != kMissingVersion) {
-        const std::vector<Statement> patterns = statements(source.aliases, app.version);
-        std::vector<IcuRegex::Matcher> matchers;
-        for (const Statement& statement : patterns) {
-            matchers.emplace_back(*statement.regex);
-        }
+        std::vector<AliasStatements> aliases = statements(source.aliases, app.version);
         IcuRegex::Matcher hedged(hedge());
         for (const icu::UnicodeString& sentence : mentions) {
-            if (GraphemeText::count(sentence) > kLongestSentence || hedged.found(sentence)) {
+            if (GraphemeText::count(sentence) > kLongestSentence) {
                 continue;
             }
-            for (std::size_t i = 0; i < patterns.size(); ++i) {
-                if (matchers[i].found(sentence)) {
-                    hits.emplace_back(patterns[i].status, &sentence);
+            // The hedge search is the costly one: it runs only for sentences that begin with an alias, which
+            // changes the order of the tests, not their outcome.
+            std::optional<bool> hedgedSentence;
+            for (AliasStatements& alias : aliases) {
+                if (!alias.opens(sentence)) {
+                    continue;
                 }
+                if (!hedgedSentence) {
+                    hedgedSentence = hedged.found(sentence);
+                }
+                if (*hedgedSentence) {
+                    break;
+                }
+                alias.addHits(sentence, hits);
             }
         }
     }

@@ -40,6 +40,25 @@ TEST(PlainText, RealisticVendorPage)
     EXPECT_EQ(PlainTextReference::plainText(kVendorPage), kVendorPageText);
 }
 
+TEST(PlainText, RealisticVendorPageToFinding)
+{
+    AppResult app;
+    app.name = "Tool Suite";
+    const VendorSource source{"https://vendor.example/compat", {app.name}, false};
+    const std::string text = VendorParser::plainText(kVendorPage);
+
+    app.version = "4.2";
+    const VendorFinding current = VendorParser::analyze(text, app, source);
+    EXPECT_EQ(current.status, VendorStatus::supported);
+    EXPECT_EQ(current.evidence, "Tool Suite 4.2 is compatible with macOS 28.");
+
+    app.version = "4.1";
+    const VendorFinding older = VendorParser::analyze(text, app, source);
+    EXPECT_EQ(older.status, VendorStatus::review);
+    EXPECT_EQ(older.evidence, "Tool Suite 4.2 is compatible with macOS 28.\n"
+                              "Version 4.1 \"legacy\" doesn't run on macOS 28.");
+}
+
 TEST(PlainText, Table)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
