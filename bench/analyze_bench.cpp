@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::size_t kTextSize = 2 * 1024 * 1024;
 
-std::string repeated(std::string_view unit, std::size_t size)
-{
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() + unit.size() <= size) {
-        text += unit;
-    }
-    return text;
-}
-
 } // namespace
 
 int main()
@@ -33,19 +23,19 @@ int main()
         return bench::bestSeconds(3, [&] { VendorParser::analyze(text, app, source); });
     };
 
-    const double baseline = time(repeated("Word 16.89 requires macOS 14 or later. See the table below.\n", kTextSize));
+    const double baseline = time(bench::repeated("Word 16.89 requires macOS 14 or later. See the table below.\n", kTextSize));
     std::printf("analyze on 2 MB texts; baseline without any macOS 28 mention: %.1f ms\n", baseline * 1e3);
     const std::string nearCap = std::string(880, 'x') + " macOS 28.\n";
     const std::string overCap = std::string(5000, 'y') + " macOS 28 " + std::string(5000, ' ') + "z.\n";
     const std::pair<const char*, std::string> texts[] = {
-        {"hit sentences on one line", repeated("Word 16.89 is compatible with macOS 28. ", kTextSize)},
-        {"hit sentences, one per line", repeated("Microsoft Word 16.89 runs on macOS 28.\n", kTextSize)},
-        {"hedged sentences", repeated("Word 16.89 only runs on macOS 28 beta? ", kTextSize)},
-        {"unassigned mentions", repeated("Other 1.0 runs on macOS 28. ", kTextSize)},
-        {"sentences just under the cap", repeated(nearCap, kTextSize)},
-        {"sentences far over the cap", repeated(overCap, kTextSize)},
-        {"white space between mentions", repeated("macOS    28   .      \t    ", kTextSize)},
-        {"one line without sentence breaks", repeated("word 16.89 runs on macos 28. ", kTextSize)},
+        {"hit sentences on one line", bench::repeated("Word 16.89 is compatible with macOS 28. ", kTextSize)},
+        {"hit sentences, one per line", bench::repeated("Microsoft Word 16.89 runs on macOS 28.\n", kTextSize)},
+        {"hedged sentences", bench::repeated("Word 16.89 only runs on macOS 28 beta? ", kTextSize)},
+        {"unassigned mentions", bench::repeated("Other 1.0 runs on macOS 28. ", kTextSize)},
+        {"sentences just under the cap", bench::repeated(nearCap, kTextSize)},
+        {"sentences far over the cap", bench::repeated(overCap, kTextSize)},
+        {"white space between mentions", bench::repeated("macOS    28   .      \t    ", kTextSize)},
+        {"one line without sentence breaks", bench::repeated("word 16.89 runs on macos 28. ", kTextSize)},
     };
     double worst = 0;
     for (const auto& [name, text] : texts) {

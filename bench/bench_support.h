@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -21,6 +22,17 @@ inline double bestSeconds(int rounds, const std::function<void()>& work)
         best = std::min(best, took.count());
     }
     return best;
+}
+
+// `unit` repeated as often as it fits into `size` bytes.
+inline std::string repeated(std::string_view unit, std::size_t size)
+{
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() + unit.size() <= size) {
+        text += unit;
+    }
+    return text;
 }
 
 class TempDir {

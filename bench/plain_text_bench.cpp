@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::size_t kPageSize = 2 * 1024 * 1024;
 
-std::string repeated(std::string_view unit, std::size_t size)
-{
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() + unit.size() <= size) {
-        text += unit;
-    }
-    return text;
-}
-
 struct Page {
     const char* name;
     std::string_view unit;
@@ -47,12 +37,12 @@ const Page kPages[] = {
 
 int main()
 {
-    const std::string ordinary = repeated(kPages[0].unit, kPageSize);
+    const std::string ordinary = bench::repeated(kPages[0].unit, kPageSize);
     const double baseline = bench::bestSeconds(3, [&] { PlainTextReference::plainText(ordinary); });
     std::printf("plainText on 2 MB pages; baseline: literal ICU chain on the ordinary page, %.1f ms\n", baseline * 1e3);
     double worst = 0;
     for (const Page& page : kPages) {
-        const std::string html = repeated(page.unit, kPageSize);
+        const std::string html = bench::repeated(page.unit, kPageSize);
         const double fast = bench::bestSeconds(3, [&] { VendorParser::plainText(html); });
         worst = std::max(worst, fast);
         std::printf("  %-34s %8.1f ms  ratio to baseline %.2f\n", page.name, fast * 1e3, fast / baseline);
@@ -62,7 +52,7 @@ int main()
     std::printf("literal ICU chain on adversarial pages (quadratic), against plainText on the same text:\n");
     for (const Page& page : {kPages[1], kPages[2], kPages[5]}) {
         for (std::size_t size : {16 * 1024, 64 * 1024}) {
-            const std::string html = repeated(page.unit, size);
+            const std::string html = bench::repeated(page.unit, size);
             const double literal = bench::bestSeconds(1, [&] { PlainTextReference::plainText(html); });
             const double fast = bench::bestSeconds(3, [&] { VendorParser::plainText(html); });
             std::printf("  %-34s %4zu KB  literal %8.1f ms  plainText %6.2f ms  ratio %.0f\n", page.name, size / 1024,

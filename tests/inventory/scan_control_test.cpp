@@ -48,17 +48,25 @@ protected:
             tree.file("Root/App" + std::to_string(i) + ".app/Contents/MacOS/Main", kPowerPC);
         }
     }
+    // Starts a scan that pauses at its first checkpoint, and waits for the paused snapshot.
+    std::thread startPaused(ScanControl& control, Recorder& recorder, ScanReport& report)
+    {
+        control.setPaused(true);
+        std::thread scan(
+            [&] { report = Scanner::scan({tree.path("Root")}, ScanPolicy::standard, control, recorder.observer()); });
+        recorder.waitFor(1);
+        return scan;
+    }
+
     TempTree tree;
 };
 
 TEST_F(ScanControlTest, PauseHoldsTheScanAndResumeReportsFirst)
 {
     ScanControl control;
-    control.setPaused(true);
     Recorder recorder;
     ScanReport report;
-    std::thread scan([&] { report = Scanner::scan({tree.path("Root")}, ScanPolicy::standard, control, recorder.observer()); });
-    recorder.waitFor(1);
+    std::thread scan = startPaused(control, recorder, report);
     std::this_thread::sleep_for(200ms);
     auto seen = recorder.snapshots();
     ASSERT_EQ(seen.size(), 1u) << "no snapshot may arrive while paused";
@@ -77,11 +85,9 @@ TEST_F(ScanControlTest, PauseHoldsTheScanAndResumeReportsFirst)
 TEST_F(ScanControlTest, CancelWhilePausedEndsTheScan)
 {
     ScanControl control;
-    control.setPaused(true);
     Recorder recorder;
     ScanReport report;
-    std::thread scan([&] { report = Scanner::scan({tree.path("Root")}, ScanPolicy::standard, control, recorder.observer()); });
-    recorder.waitFor(1);
+    std::thread scan = startPaused(control, recorder, report);
     control.cancel();
     scan.join();
     const auto seen = recorder.snapshots();
