@@ -55,6 +55,20 @@ FileType typeFromDirent(const dirent& entry, int directoryFd)
     }
 }
 
+// Hidden: a name starting with "."; where the file system keeps a hidden flag (macOS), that flag too.
+bool isHidden(const dirent& entry, [[maybe_unused]] int directoryFd)
+{
+    if (entry.d_name[0] == '.') {
+        return true;
+    }
+#ifdef UF_HIDDEN
+    struct stat info {};
+    return ::fstatat(directoryFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && (info.st_flags & UF_HIDDEN) != 0;
+#else
+    return false;
+#endif
+}
+
 // Reads a folder's entries in one go and closes it again. Returns 0 or the errno of the failure; on a failure
 // part-way, the entries read so far are kept.
 int readFolder(const std::string& path, bool includeHidden, std::vector<Entry>& entries)
@@ -78,7 +92,7 @@ int readFolder(const std::string& path, bool includeHidden, std::vector<Entry>& 
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || (!includeHidden && name.front() == '.')) {
+        if (name == "." || name == ".." || (!includeHidden && isHidden(*entry, fd))) {
             continue;
         }
         entries.push_back({std::string(name), typeFromDirent(*entry, fd)});
