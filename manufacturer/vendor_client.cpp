@@ -8,7 +8,6 @@
 
 #include <curl/curl.h>
 #include <strings.h>
-#include <unicode/unistr.h>
 
 #include "core/grapheme_text.h"
 #include "core/icu_regex.h"
@@ -285,15 +284,10 @@ FetchResult finish(Exchange& exchange, const std::string& finalURL)
     }
     std::string text = exchange.contentType == "text/plain" ? std::move(*decoded) : VendorParser::plainText(*decoded);
     decoded.reset();
-    // Blanks at the ends can neither add characters nor complete a bot-check phrase, so the trimmed text serves
-    // both checks.
-    const std::string_view trimmed = WhiteSpace::trimmed(text);
-    const icu::UnicodeString wide =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(trimmed.data(), int32_t(trimmed.size())));
-    if (GraphemeText::count(wide) < kMinimumCharacters) {
+    if (!GraphemeText::atLeast(WhiteSpace::trimmed(text), kMinimumCharacters)) {
         return VendorError{kTooShort};
     }
-    if (botCheckPattern().partialMatch(wide)) {
+    if (botCheckPattern().partialMatchUtf8(text)) {
         return VendorError{kBotCheck};
     }
     return VendorPage{std::move(text), finalURL};
