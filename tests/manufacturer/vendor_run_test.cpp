@@ -207,9 +207,13 @@ TEST(VendorRun, CancellationIsCheckedBeforeEachEntryAndAtACachedPage)
     EXPECT_EQ(run.runResults().size(), 1u);
     EXPECT_FALSE(cached.results[1].vendorFinding);
 
+    // A stop that arrives once every entry is done cuts nothing short: the run reports completion, not
+    // "abgebrochen. 1/1".
     Harness after({entry("Solo", "1", "")});
-    after.runToEnd();
+    EXPECT_EQ(after.run.advance(), VendorRunStep::yield); // start
+    EXPECT_EQ(after.run.advance(), VendorRunStep::yield); // Solo, no source: recorded
     after.stop.request_stop();
+    EXPECT_EQ(after.run.advance(), VendorRunStep::finished);
     EXPECT_FALSE(after.run.cancelled());
     EXPECT_EQ(after.progress.back(), done(1));
 }
