@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "cli/analyze_command.h"
+#include "cli/fetch_command.h"
 #include "cli/page_text_command.h"
 #include "cli/scan_command.h"
 
 namespace {
 
-const std::vector<Command> kCommands = {kScanCommand, kPageTextCommand, kAnalyzeCommand};
+const std::vector<Command> kCommands = {kScanCommand, kPageTextCommand, kAnalyzeCommand, kFetchCommand};
 
 } // namespace
 

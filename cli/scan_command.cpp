@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/output.h"
 #include "cli/progress_line.h"
 #include "cli/report_formats.h"
+#include "cli/vendor_check.h"
 #include "core/path_text.h"
 #include "inventory/csv_export.h"
 #include "inventory/scan_locations.h"
@@ -25,6 +27,7 @@ struct ScanOptions {
     std::optional<ReportFormat> format;
     std::optional<std::string> output;
     std::optional<bool> progress;
+    bool checkVendors = false;
     std::vector<std::string> folders;
 };
 
@@ -52,6 +55,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             options.wholeMac = true;
         } else if (arg == "--no-default-roots") {
             options.defaultRoots = false;
+        } else if (arg == "--check-vendors") {
+            options.checkVendors = true;
         } else if (arg == "--progress" || arg == "--no-progress") {
             options.progress = arg == "--progress";
         } else if (arg == "--home" || arg == "--format" || arg == "--output") {
@@ -103,16 +108,28 @@ ExitStatus runScan(std::span<const std::string_view> args)
         options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);
 
     ScanControl control;
+    std::stop_source vendorStop;
     ScanReport report;
+    std::optional<VendorCheckOutcome> vendorCheck;
     {
-        const InterruptWatch interrupt([&] { control.cancel(); });
+        const InterruptWatch interrupt([&] {
+            control.cancel();
+            vendorStop.request_stop();
+        });
         ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0));
         report = Scanner::scan(roots, policy, control, progress.observer());
+        // The window has nothing to check before a scan finished with entries; neither has the command.
+        if (options.checkVendors && !report.cancelled && !report.apps.empty()) {
+            vendorCheck = checkVendors(report.apps, progress, vendorStop.get_token());
+        }
     }
     if (format != ReportFormat::json) {
         for (const auto& notice : report.warnings) {
             std::fprintf(stderr, "%s\n", notice.c_str());
         }
+    }
+    if (vendorCheck) {
+        std::fprintf(stderr, "%s\n", vendorCheck->finalText.c_str());
     }
     const std::string text = format == ReportFormat::json    ? ReportFormats::json(report)
                              : format == ReportFormat::table ? ReportFormats::table(report)
@@ -121,7 +138,8 @@ ExitStatus runScan(std::span<const std::string_view> args)
     if (delivered != ExitStatus::Ok) {
         return delivered;
     }
-    return report.cancelled ? ExitStatus::Interrupted : ExitStatus::Ok;
+    const bool vendorCheckCancelled = vendorCheck && vendorCheck->cancelled;
+    return report.cancelled || vendorCheckCancelled ? ExitStatus::Interrupted : ExitStatus::Ok;
 }
 
 } // namespace
@@ -129,8 +147,10 @@ ExitStatus runScan(std::span<const std::string_view> args)
 const Command kScanCommand{
     "scan",
     "scan [--whole-mac] [--home DIR] [--no-default-roots] [--format table|json|csv]\n"
-    "                   [--output FILE] [--progress|--no-progress] [FOLDER ...]",
+    "                   [--output FILE] [--check-vendors] [--progress|--no-progress] [FOLDER ...]",
     "scan the software locations (and the FOLDERs) and print the inventory; the format defaults to table on a\n"
-    "             terminal and json otherwise; Ctrl-C stops the scan and still prints what was found (status 130)",
+    "             terminal and json otherwise; --check-vendors then checks every entry's vendor page with the\n"
+    "             stored source assignments; Ctrl-C stops the scan or the check and still prints what was found\n"
+    "             (status 130)",
     runScan,
 };

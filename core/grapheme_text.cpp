@@ -4,12 +4,13 @@
 #include <memory>
 
 #include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 namespace GraphemeText {
 namespace {
 
 // One iterator per thread: creating one costs far more than using it on a sentence.
-icu::BreakIterator& iteratorOver(const icu::UnicodeString& text)
+icu::BreakIterator& threadIterator()
 {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -20,8 +21,14 @@ icu::BreakIterator& iteratorOver(const icu::UnicodeString& text)
         }
         return made;
     }();
-    iterator->setText(text);
     return *iterator;
+}
+
+icu::BreakIterator& iteratorOver(const icu::UnicodeString& text)
+{
+    icu::BreakIterator& iterator = threadIterator();
+    iterator.setText(text);
+    return iterator;
 }
 
 } // namespace
@@ -34,6 +41,23 @@ std::size_t count(const icu::UnicodeString& text)
         ++clusters;
     }
     return clusters;
+}
+
+bool atLeast(std::string_view text, std::size_t clusters)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UText, decltype(&utext_close)> utf8(
+        utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status), utext_close);
+    icu::BreakIterator& iterator = threadIterator();
+    iterator.setText(utf8.get(), status);
+    if (U_FAILURE(status)) {
+        std::abort(); // opening a UText over memory we own cannot fail short of running out of memory
+    }
+    std::size_t counted = 0;
+    for (iterator.first(); counted < clusters && iterator.next() != icu::BreakIterator::DONE;) {
+        ++counted;
+    }
+    return counted >= clusters;
 }
 
 icu::UnicodeString prefix(const icu::UnicodeString& text, std::size_t clusters)

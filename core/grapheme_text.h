@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <unicode/unistr.h>
 
 namespace GraphemeText {
 
 std::size_t count(const icu::UnicodeString& text);
+
+// Whether the UTF-8 `text` holds at least `clusters` user-perceived characters; reads the text in place and
+// stops counting there, so a long page costs neither a UTF-16 copy nor a full pass.
+bool atLeast(std::string_view text, std::size_t clusters);
 
 // The first `clusters` user-perceived characters of `text` (all of it when it is shorter); never splits a
 // cluster such as a letter with its combining marks or an emoji sequence.

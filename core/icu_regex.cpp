@@ -1,5 +1,7 @@
 #include "core/icu_regex.h"
 
+#include <unicode/utext.h>
+
 namespace {
 
 std::unique_ptr<icu::RegexMatcher> newMatcher(const icu::RegexPattern& pattern)
@@ -42,6 +44,22 @@ bool IcuRegex::Matcher::found(const icu::UnicodeString& text)
 bool IcuRegex::partialMatch(const icu::UnicodeString& text) const
 {
     return Matcher(*this).found(text);
+}
+
+bool IcuRegex::partialMatchUtf8(std::string_view text) const
+{
+    if (!m_pattern) {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UText, decltype(&utext_close)> utf8(
+        utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status), utext_close);
+    const std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(status));
+    if (U_FAILURE(status) || !matcher) {
+        return false;
+    }
+    matcher->reset(utf8.get());
+    return matcher->find(0, status) && U_SUCCESS(status);
 }
 
 std::vector<IcuRegex::Range> IcuRegex::Matcher::findAll(const icu::UnicodeString& text)

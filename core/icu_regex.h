@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unicode/regex.h>
@@ -44,6 +45,8 @@ public:
 
     // True when the pattern is found anywhere in `text`; false for a pattern that did not compile.
     [[nodiscard]] bool partialMatch(const icu::UnicodeString& text) const;
+    // The same for UTF-8 `text`, searched in place: a whole page need not be copied to UTF-16 first.
+    [[nodiscard]] bool partialMatchUtf8(std::string_view text) const;
     // Every match, non-overlapping, left to right.
     [[nodiscard]] std::vector<Range> findAll(const icu::UnicodeString& text) const;
     // Replaces every match with `replacement`, taken literally (no group references).

@@ -1,0 +1,25 @@
+#include "manufacturer/vendor_redirect_policy.h"
+
+#include "manufacturer/curl_url.h"
+#include "manufacturer/url_host.h"
+
+namespace {
+
+std::string_view withoutWww(std::string_view host)
+{
+    return host.starts_with("www.") ? host.substr(4) : host;
+}
+
+} // namespace
+
+VendorRedirectPolicy::VendorRedirectPolicy(std::string_view requestedURL) : m_host(urlHost(requestedURL))
+{
+}
+
+bool VendorRedirectPolicy::follows(std::string_view newURL) const
+{
+    if (CurlUrl::part(newURL, CURLUPART_SCHEME) != "https") {
+        return false;
+    }
+    return withoutWww(urlHost(newURL)) == withoutWww(m_host);
+}
