@@ -2,47 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs kelvara-cli through the shell with `arguments` (already quoted) and collects both streams.
-CliRun cli(const TempTree& tree, const std::string& arguments)
+// Runs kelvara-cli through the shell with `arguments` (already quoted, redirections allowed).
+ProcessResult cli(const TempTree&, const std::string& arguments)
 {
-    const std::string errFile = tree.path("stderr.txt");
-    const std::string command = std::string(KELVARA_CLI_PATH) + " " + arguments + " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream err;
-    err << std::ifstream(errFile).rdbuf();
-    run.err = err.str();
-    return run;
+    return runProcess({"/bin/sh", "-c", std::string(KELVARA_CLI_PATH) + " " + arguments});
 }
 
 TEST(VendorCommands, PageTextFromFileAndStandardInput)
 {
     TempTree tree;
     const std::string page = tree.file("page.html", "<nav>menu</nav><p>Tool &amp; Co</p>\t\tend");
-    const CliRun fromFile = cli(tree, "page-text " + page);
-    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    const ProcessResult fromFile = cli(tree, "page-text " + page);
+    EXPECT_EQ(fromFile.exitStatus, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, "\nTool & Co\n end");
     EXPECT_EQ(cli(tree, "page-text - < " + page).out, fromFile.out);
     EXPECT_EQ(cli(tree, "page-text < " + page).out, fromFile.out);
@@ -52,10 +31,10 @@ TEST(VendorCommands, AnalyzePrintsTheFinding)
 {
     TempTree tree;
     const std::string text = tree.file("text.txt", "Intro.\nMicrosoft Word 16.89 is compatible with macOS 28.\n");
-    const CliRun run = cli(tree, "analyze --name 'Word' --version '16.89' --alias 'Microsoft Word' --url "
+    const ProcessResult run = cli(tree, "analyze --name 'Word' --version '16.89' --alias 'Microsoft Word' --url "
                                  "https://vendor.example/a < " +
                                      text);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
     const auto json = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;
     for (const auto& item : json.items()) {
@@ -97,8 +76,8 @@ TEST(VendorCommands, ArgumentAndInputErrors)
     };
     for (const auto& [arguments, status] : cases) {
         SCOPED_TRACE(arguments);
-        const CliRun run = cli(tree, arguments);
-        EXPECT_EQ(run.status, status);
+        const ProcessResult run = cli(tree, arguments);
+        EXPECT_EQ(run.exitStatus, status);
         EXPECT_TRUE(run.out.empty());
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
