@@ -1,6 +1,8 @@
 #include "tests/support/https_test_server.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include <openssl/bio.h>
 #include <openssl/ec.h>
@@ -143,6 +145,12 @@ void HttpsTestServer::start()
     m_port = m_server->bind_to_any_port("127.0.0.1");
     require(m_port > 0, "binding a loopback port");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only reaches a server that is already listening: one stopped before would listen forever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!m_server->is_running()) {
+        require(std::chrono::steady_clock::now() < deadline, "starting the server");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string HttpsTestServer::url(const std::string& host, const std::string& path) const
