@@ -23,7 +23,8 @@ int main()
         return bench::bestSeconds(3, [&] { VendorParser::analyze(text, app, source); });
     };
 
-    const double baseline = time(bench::repeated("Word 16.89 requires macOS 14 or later. See the table below.\n", kTextSize));
+    const double baseline =
+        time(bench::repeated("Word 16.89 requires macOS 14 or later. See the table below.\n", kTextSize));
     std::printf("analyze on 2 MB texts; baseline without any macOS 28 mention: %.1f ms\n", baseline * 1e3);
     const std::string nearCap = std::string(880, 'x') + " macOS 28.\n";
     const std::string overCap = std::string(5000, 'y') + " macOS 28 " + std::string(5000, ' ') + "z.\n";

@@ -47,7 +47,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
-    TempDir(const TempDir&) = delete;  // owns the folder on disk
+    TempDir(const TempDir&) = delete; // owns the folder on disk
     TempDir& operator=(const TempDir&) = delete;
     [[nodiscard]] const std::string& path() const { return m_path; }
 

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     std::printf("scan_observer: building %d bundles ...\n", bundles);
     bench::makePluginTree(root, bundles, 4, "component");
 
-    std::size_t records = Scanner::scan({root}).apps.size();  // warm the caches
+    std::size_t records = Scanner::scan({root}).apps.size(); // warm the caches
     const double without = bench::bestSeconds(3, [&] { records = Scanner::scan({root}).apps.size(); });
 
     LatestValue<ScanProgress> mailbox;
@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     const double with = bench::bestSeconds(3, [&] {
         ScanControl control;
         records = Scanner::scan({root}, ScanPolicy::standard, control, [&](const ScanProgress& snapshot) {
-            delivered += mailbox.put(snapshot) ? 1 : 0;
-        }).apps.size();
+                      delivered += mailbox.put(snapshot) ? 1 : 0;
+                  }).apps.size();
         // What a window does with the newest snapshot: show the growing, sorted list.
         if (const auto last = mailbox.take()) {
             delivered += last->completedResults.size();

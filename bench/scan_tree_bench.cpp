@@ -2,8 +2,8 @@
 // the first 8 KiB of every regular file: the floor any scan of that tree has to pay. Also the scan's peak memory.
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <dirent.h>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,14 +40,13 @@ std::size_t baselineWalk(const std::string& folder)
 }
 
 struct Run {
-    double wall = 0;  // seconds
-    double cpu = 0;   // user + system seconds: steadier than wall time on a busy machine
+    double wall = 0; // seconds
+    double cpu = 0;  // user + system seconds: steadier than wall time on a busy machine
     double peakMiB = 0;
 };
 
 // Runs `work` in a child process and measures it there, so both sides pay for a process of their own.
-template <class Work>
-Run measured(Work work)
+template <class Work> Run measured(Work work)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -90,16 +89,14 @@ int main(int argc, char** argv)
     bench::makePluginTree(root, bundles, 100, "vst3");
 
     const std::string output = dir.path() + "/out.json";
-    const auto baseline = [&] {
-        return measured([&] { ::_exit(baselineWalk(root) > 0 ? 0 : 1); });
-    };
+    const auto baseline = [&] { return measured([&] { ::_exit(baselineWalk(root) > 0 ? 0 : 1); }); };
     const auto scan = [&] {
         return measured([&] {
             ::execl(KELVARA_CLI_PATH, KELVARA_CLI_PATH, "scan", "--no-default-roots", "--no-progress", "--format",
                     "json", "--output", output.c_str(), root.c_str(), nullptr);
         });
     };
-    (void)baseline();  // warm the caches for both sides alike
+    (void)baseline(); // warm the caches for both sides alike
     const Run walker = best(3, baseline);
     const Run cli = best(3, scan);
     std::printf("  baseline C walker (open + read 8 KiB of every file): %7.3f s wall, %7.3f s cpu\n", walker.wall,

@@ -8,8 +8,8 @@
 
 struct Command {
     std::string_view name;
-    std::string_view usage;    // the synopsis after "kelvara-cli "
-    std::string_view summary;  // one line for the overview
+    std::string_view usage;   // the synopsis after "kelvara-cli "
+    std::string_view summary; // one line for the overview
     ExitStatus (*run)(std::span<const std::string_view> args);
 };
 

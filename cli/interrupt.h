@@ -11,7 +11,7 @@ class InterruptWatch {
 public:
     explicit InterruptWatch(std::function<void()> onFirst);
     ~InterruptWatch();
-    InterruptWatch(const InterruptWatch&) = delete;  // owns the watching thread
+    InterruptWatch(const InterruptWatch&) = delete; // owns the watching thread
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
     [[nodiscard]] bool interrupted() const { return m_interrupted; }

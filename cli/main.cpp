@@ -10,15 +10,16 @@ namespace {
 
 void printOverview(std::FILE* out)
 {
-    std::fprintf(out, "kelvara-cli %s: finds the software on a Mac that still needs Intel processors\n\n", KELVARA_VERSION);
+    std::fprintf(out, "kelvara-cli %s: finds the software on a Mac that still needs Intel processors\n\n",
+                 KELVARA_VERSION);
     std::fprintf(out, "Usage:\n");
     for (const Command& command : commands()) {
         std::fprintf(out, "  kelvara-cli %.*s\n", int(command.usage.size()), command.usage.data());
     }
     std::fprintf(out, "  kelvara-cli --help | --version\n\nCommands:\n");
     for (const Command& command : commands()) {
-        std::fprintf(out, "  %-10.*s %.*s\n", int(command.name.size()), command.name.data(), int(command.summary.size()),
-                     command.summary.data());
+        std::fprintf(out, "  %-10.*s %.*s\n", int(command.name.size()), command.name.data(),
+                     int(command.summary.size()), command.summary.data());
     }
 }
 

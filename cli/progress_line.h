@@ -11,8 +11,8 @@
 class ProgressLine {
 public:
     explicit ProgressLine(bool enabled);
-    ~ProgressLine();  // stops the printer and clears the line
-    ProgressLine(const ProgressLine&) = delete;  // owns the printer thread
+    ~ProgressLine();                            // stops the printer and clears the line
+    ProgressLine(const ProgressLine&) = delete; // owns the printer thread
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // The observer to give the scan; empty when the line is off.

@@ -30,7 +30,8 @@ nlohmann::ordered_json appJson(const AppResult& app)
 // Characters (code points) in UTF-8 text: close enough to terminal columns for the names we show.
 std::size_t columns(const std::string& text)
 {
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string clipped(const std::string& text, std::size_t limit)
@@ -53,7 +54,8 @@ std::string clipped(const std::string& text, std::size_t limit)
 // Line breaks and tabs inside a name would break the table's rows.
 std::string oneLine(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return text;
 }
 
@@ -73,8 +75,8 @@ std::string json(const ScanReport& report)
 
 std::string table(const ScanReport& report)
 {
-    const std::vector<std::string> header = {"Eintrag", "Typ", "Version", "Architekturprüfung", "Architektur",
-                                             "macOS-28-Bewertung", "Pfad"};
+    const std::vector<std::string> header = {
+        "Eintrag", "Typ", "Version", "Architekturprüfung", "Architektur", "macOS-28-Bewertung", "Pfad"};
     constexpr std::size_t kLimits[] = {40, 20, 16, 24, 24, 30, SIZE_MAX};
     std::vector<std::vector<std::string>> rows{header};
     std::size_t warnings = 0;

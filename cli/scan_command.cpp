@@ -69,7 +69,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             } else if (arg == "--output") {
                 options.output = absolute(*given);
             } else if (*given == "table" || *given == "json" || *given == "csv") {
-                options.format = *given == "table" ? ReportFormat::table
+                options.format = *given == "table"  ? ReportFormat::table
                                  : *given == "json" ? ReportFormat::json
                                                     : ReportFormat::csv;
             } else {
@@ -100,9 +100,8 @@ ExitStatus runScan(std::span<const std::string_view> args)
     if (options.home.empty()) {
         options.home = ScanLocations::currentHome();
     }
-    const std::vector<std::string> roots = options.defaultRoots
-                                               ? ScanLocations::roots(options.wholeMac, options.home, options.folders)
-                                               : options.folders;
+    const std::vector<std::string> roots =
+        options.defaultRoots ? ScanLocations::roots(options.wholeMac, options.home, options.folders) : options.folders;
     const ScanPolicy& policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
     const ReportFormat format =
         options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);

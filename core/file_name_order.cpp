@@ -51,6 +51,6 @@ std::string FileNameOrder::sortKey(std::string_view utf8Name) const
         needed = ucol_getSortKey(m_collator->handle, utf16.data(), length, reinterpret_cast<std::uint8_t*>(key.data()),
                                  std::int32_t(key.size()));
     }
-    key.resize(needed > 0 ? std::size_t(needed - 1) : 0);  // drop the terminating zero byte
+    key.resize(needed > 0 ? std::size_t(needed - 1) : 0); // drop the terminating zero byte
     return key;
 }

@@ -10,7 +10,7 @@ class FileNameOrder {
 public:
     FileNameOrder();
     ~FileNameOrder();
-    FileNameOrder(const FileNameOrder&) = delete;  // owns an ICU collator
+    FileNameOrder(const FileNameOrder&) = delete; // owns an ICU collator
     FileNameOrder& operator=(const FileNameOrder&) = delete;
 
     // A byte string whose plain comparison (std::string::operator<) gives the file-browser order of the names.

@@ -8,8 +8,7 @@
 #include <optional>
 #include <utility>
 
-template <class T>
-class LatestValue {
+template <class T> class LatestValue {
 public:
     // Replaces whatever is waiting. True when the slot was empty, that is when the consumer needs waking.
     bool put(T value)
@@ -33,8 +32,7 @@ public:
     }
 
     // Waits at most `timeout` for a value, then takes it.
-    template <class Rep, class Period>
-    std::optional<T> takeWaiting(std::chrono::duration<Rep, Period> timeout)
+    template <class Rep, class Period> std::optional<T> takeWaiting(std::chrono::duration<Rep, Period> timeout)
     {
         std::unique_lock lock(m_mutex);
         m_filled.wait_for(lock, timeout, [this] { return m_value.has_value(); });

@@ -12,8 +12,8 @@
 struct AppResult {
     std::string name;
     std::string version;
-    std::string path;          // resolved, standardised; the record's identity within a scan
-    std::string status;        // one of the StatusText verdicts
+    std::string path;   // resolved, standardised; the record's identity within a scan
+    std::string status; // one of the StatusText verdicts
     std::vector<std::string> components;
     std::string architectures;
     std::string bundleIdentifier;

@@ -51,7 +51,7 @@ std::string architectures(const MachO::CpuTypeSet& types)
         return std::string(StatusText::kNotRecognised);
     }
     std::string text;
-    for (const MachO::CpuType type : types) {  // the set is ordered by numeric value
+    for (const MachO::CpuType type : types) { // the set is ordered by numeric value
         if (!text.empty()) {
             text += ", ";
         }

@@ -72,20 +72,18 @@ std::optional<std::string> read(const std::string& path, std::size_t limit)
     return bytes;
 }
 
-std::string readHead(const std::string& path, std::size_t limit, bool knownRegular)
+std::size_t readHead(const std::string& path, std::span<std::uint8_t> buffer, bool knownRegular)
 {
     const int fd = openNonBlocking(path);
     if (fd < 0) {
-        return {};
+        return 0;
     }
-    std::string bytes;
+    ssize_t got = 0;
     if (knownRegular || regularFileSize(fd)) {
-        bytes.resize(limit);
-        const ssize_t got = readRetrying(fd, bytes.data(), limit);
-        bytes.resize(got > 0 ? std::size_t(got) : 0);
+        got = readRetrying(fd, reinterpret_cast<char*>(buffer.data()), buffer.size());
     }
     ::close(fd);
-    return bytes;
+    return got > 0 ? std::size_t(got) : 0;
 }
 
 } // namespace BoundedFile

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace BoundedFile {
@@ -12,9 +14,10 @@ namespace BoundedFile {
 // opened, is not a regular file, or a read fails before anything was read.
 std::optional<std::string> read(const std::string& path, std::size_t limit);
 
-// What a single read of at most `limit` bytes gives: the cheap form for headers. `knownRegular` skips the file
-// type check for a file a directory listing has just reported as regular (opening stays non-blocking, so a
-// file swapped for a FIFO meanwhile still cannot make it wait).
-std::string readHead(const std::string& path, std::size_t limit, bool knownRegular);
+// A single read of at most `buffer.size()` bytes into `buffer`, the cheap form for headers; returns the number
+// of bytes read (0 for anything unreadable). `knownRegular` skips the file type check for a file a directory
+// listing has just reported as regular (opening stays non-blocking, so a file swapped for a FIFO meanwhile
+// still cannot make it wait).
+std::size_t readHead(const std::string& path, std::span<std::uint8_t> buffer, bool knownRegular);
 
 } // namespace BoundedFile

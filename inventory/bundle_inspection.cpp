@@ -81,8 +81,8 @@ ComponentSearch searchComponents(ScanSession& session, const std::string& bundle
                 search.codeSeen = true;
             }
             if (MachO::intelOnly(types)) {
-                const bool inside = key.size() > bundleKey.size() && key.starts_with(bundleKey) &&
-                                    key[bundleKey.size()] == '/';
+                const bool inside =
+                    key.size() > bundleKey.size() && key.starts_with(bundleKey) && key[bundleKey.size()] == '/';
                 search.components.push_back(inside ? key.substr(bundleKey.size() + 1)
                                                    : std::string(PathText::lastComponent(item.path)));
             }
@@ -137,8 +137,9 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
         plist = PropertyList::readBundleInfo(PathText::appending(bundle, "Info.plist"));
     }
     const BundleInfo info = plist.value_or(BundleInfo{});
-    const nlohmann::json manifest =
-        kind == EntryKind::browser ? Scanner::manifest(bundle).value_or(nlohmann::json::object()) : nlohmann::json::object();
+    const nlohmann::json manifest = kind == EntryKind::browser
+                                        ? Scanner::manifest(bundle).value_or(nlohmann::json::object())
+                                        : nlohmann::json::object();
 
     const std::string name = Scanner::displayName({info.displayName, info.name, manifestText(manifest, "name")},
                                                   PathText::lastComponentWithoutExtension(bundle));
@@ -177,8 +178,9 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
         return;
     }
     std::sort(search.components.begin(), search.components.end());
-    const std::optional<std::string> version =
-        info.shortVersion ? info.shortVersion : info.version ? info.version : manifestText(manifest, "version");
+    const std::optional<std::string> version = info.shortVersion ? info.shortVersion
+                                               : info.version    ? info.version
+                                                                 : manifestText(manifest, "version");
 
     session.results.append(AppResult{
         name,

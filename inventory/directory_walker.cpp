@@ -152,7 +152,7 @@ bool walk(const std::string& root, bool includeHidden, const Visitor& visit, con
             return true;
         }
         if (!child.entries.empty()) {
-            stack.push_back(std::move(child));  // `frame` is not used after this point
+            stack.push_back(std::move(child)); // `frame` is not used after this point
         }
     }
     return true;

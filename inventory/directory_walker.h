@@ -12,7 +12,7 @@ enum class FileType : std::uint8_t { unknown, directory, regular, symbolicLink, 
 
 struct WalkItem {
     std::string path;
-    FileType type = FileType::unknown;  // unknown when the type could not be read
+    FileType type = FileType::unknown; // unknown when the type could not be read
 };
 
 enum class WalkDecision : std::uint8_t { Continue, SkipChildren, Stop };

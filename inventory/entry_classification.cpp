@@ -55,7 +55,8 @@ std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDir
     const std::string extension = TextCase::lower(PathText::extension(path));
     for (const auto& row : kExtensions) {
         if (row.extension == extension) {
-            if (row.kind == EntryKind::plugin && TextCase::lower(PathText::lastComponent(path)).ends_with(".ofx.bundle")) {
+            if (row.kind == EntryKind::plugin &&
+                TextCase::lower(PathText::lastComponent(path)).ends_with(".ofx.bundle")) {
                 return EntryKind::ofx;
             }
             return row.kind;

@@ -89,16 +89,26 @@ CpuTypeSet architectures(std::span<const std::uint8_t> bytes)
     return types;
 }
 
+namespace {
+
+CpuTypeSet readHeader(const std::string& path, bool knownRegular)
+{
+    // On the stack: the reader runs for every file of every bundle and needs no more than this.
+    std::array<std::uint8_t, kHeaderBytes> buffer;
+    const std::size_t size = BoundedFile::readHead(path, buffer, knownRegular);
+    return architectures(std::span(buffer.data(), size));
+}
+
+} // namespace
+
 CpuTypeSet read(const std::string& path)
 {
-    const std::string bytes = BoundedFile::readHead(path, kHeaderBytes, false);
-    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return readHeader(path, false);
 }
 
 CpuTypeSet readListedRegularFile(const std::string& path)
 {
-    const std::string bytes = BoundedFile::readHead(path, kHeaderBytes, true);
-    return architectures(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return readHeader(path, true);
 }
 
 bool intelOnly(const CpuTypeSet& types)

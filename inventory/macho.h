@@ -10,7 +10,7 @@
 
 namespace MachO {
 
-using CpuTypeSet = std::set<CpuType>;  // ordered: the architecture text lists types by numeric value
+using CpuTypeSet = std::set<CpuType>; // ordered: the architecture text lists types by numeric value
 
 // Reads at most the first 8192 bytes. Never fails and never waits: anything that is not a readable regular
 // file (a FIFO, socket, device, folder, missing or unreadable file) gives the empty set.

@@ -19,12 +19,9 @@ struct KeyField {
 };
 
 constexpr KeyField kKeys[] = {
-    {"CFBundleDisplayName", &BundleInfo::displayName},
-    {"CFBundleName", &BundleInfo::name},
-    {"CFBundleExecutable", &BundleInfo::executable},
-    {"CFBundleShortVersionString", &BundleInfo::shortVersion},
-    {"CFBundleVersion", &BundleInfo::version},
-    {"CFBundleIdentifier", &BundleInfo::identifier},
+    {"CFBundleDisplayName", &BundleInfo::displayName}, {"CFBundleName", &BundleInfo::name},
+    {"CFBundleExecutable", &BundleInfo::executable},   {"CFBundleShortVersionString", &BundleInfo::shortVersion},
+    {"CFBundleVersion", &BundleInfo::version},         {"CFBundleIdentifier", &BundleInfo::identifier},
 };
 
 } // namespace

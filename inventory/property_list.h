@@ -7,12 +7,12 @@
 
 struct BundleInfo {
     // Each is present only when the key holds a text value: a number under a text key is absent, not "123".
-    std::optional<std::string> displayName;       // CFBundleDisplayName
-    std::optional<std::string> name;              // CFBundleName
-    std::optional<std::string> executable;        // CFBundleExecutable
-    std::optional<std::string> shortVersion;      // CFBundleShortVersionString
-    std::optional<std::string> version;           // CFBundleVersion
-    std::optional<std::string> identifier;        // CFBundleIdentifier
+    std::optional<std::string> displayName;  // CFBundleDisplayName
+    std::optional<std::string> name;         // CFBundleName
+    std::optional<std::string> executable;   // CFBundleExecutable
+    std::optional<std::string> shortVersion; // CFBundleShortVersionString
+    std::optional<std::string> version;      // CFBundleVersion
+    std::optional<std::string> identifier;   // CFBundleIdentifier
 
     bool operator==(const BundleInfo&) const = default;
 };

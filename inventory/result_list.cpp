@@ -57,9 +57,13 @@ struct ResultList::View {
     }
 };
 
-ResultList::ResultList() : m_view(std::make_shared<const View>()) {}
+ResultList::ResultList() : m_view(std::make_shared<const View>())
+{
+}
 
-ResultList::ResultList(std::shared_ptr<const View> view) : m_view(std::move(view)) {}
+ResultList::ResultList(std::shared_ptr<const View> view) : m_view(std::move(view))
+{
+}
 
 std::size_t ResultList::size() const
 {
@@ -86,7 +90,9 @@ bool ResultList::operator==(const ResultList& other) const
     return size() == other.size() && std::equal(begin(), end(), other.begin());
 }
 
-ResultCollector::ResultCollector() : m_store(std::make_shared<Store>()) {}
+ResultCollector::ResultCollector() : m_store(std::make_shared<Store>())
+{
+}
 
 ResultCollector::~ResultCollector() = default;
 

@@ -70,7 +70,7 @@ class ResultCollector {
 public:
     ResultCollector();
     ~ResultCollector();
-    ResultCollector(const ResultCollector&) = delete;  // owns the storage its snapshots share
+    ResultCollector(const ResultCollector&) = delete; // owns the storage its snapshots share
     ResultCollector& operator=(const ResultCollector&) = delete;
 
     void append(AppResult record);

@@ -9,11 +9,11 @@
 class ScanControl {
 public:
     ScanControl() = default;
-    ScanControl(const ScanControl&) = delete;  // one control is shared by reference between window and scan
+    ScanControl(const ScanControl&) = delete; // one control is shared by reference between window and scan
     ScanControl& operator=(const ScanControl&) = delete;
 
     void setPaused(bool paused);
-    void cancel();  // final: never cleared
+    void cancel(); // final: never cleared
     [[nodiscard]] bool isCancelled() const;
 
     // The scan's checkpoint: returns true to go on, false once cancelled. While paused (and not cancelled) it

@@ -12,7 +12,7 @@ inline constexpr std::string_view kSearchingAppName = "Programme und Plugins suc
 struct ScanProgress {
     std::string appName{kSearchingAppName};
     std::string path;
-    ResultList completedResults;  // in name order
+    ResultList completedResults; // in name order
     std::int64_t completedApps = 0;
     std::int64_t checkedFiles = 0;
     std::int64_t visitedItems = 0;

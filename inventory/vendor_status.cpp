@@ -5,14 +5,10 @@
 namespace {
 
 constexpr std::pair<VendorStatus, std::string_view> kDisplayTexts[] = {
-    {VendorStatus::notChecked, "Nicht geprüft"},
-    {VendorStatus::noSource, "Keine Quelle hinterlegt"},
-    {VendorStatus::noStatement, "Keine macOS-28-Aussage"},
-    {VendorStatus::review, "Aussage manuell prüfen"},
-    {VendorStatus::incompatible, "Textfund: läuft nicht"},
-    {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
-    {VendorStatus::supported, "Textfund: kompatibel"},
-    {VendorStatus::failed, "Abruf fehlgeschlagen"},
+    {VendorStatus::notChecked, "Nicht geprüft"},           {VendorStatus::noSource, "Keine Quelle hinterlegt"},
+    {VendorStatus::noStatement, "Keine macOS-28-Aussage"}, {VendorStatus::review, "Aussage manuell prüfen"},
+    {VendorStatus::incompatible, "Textfund: läuft nicht"}, {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
+    {VendorStatus::supported, "Textfund: kompatibel"},     {VendorStatus::failed, "Abruf fehlgeschlagen"},
 };
 
 } // namespace

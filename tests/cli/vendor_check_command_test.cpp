@@ -72,7 +72,8 @@ TEST(ScanCommand, CheckVendorsPutsTheFindingIntoEveryFormat)
     ASSERT_EQ(table.exitStatus, 0) << table.err;
     EXPECT_NE(table.out.find("Keine Quelle hinterlegt"), std::string::npos) << table.out;
 
-    const ProcessResult unchecked = cli(tree, "scan --no-default-roots --no-progress --format json " + tree.path("apps"));
+    const ProcessResult unchecked =
+        cli(tree, "scan --no-default-roots --no-progress --format json " + tree.path("apps"));
     EXPECT_TRUE(nlohmann::json::parse(unchecked.out).at("apps").at(0).at("vendorFinding").is_null());
     EXPECT_EQ(unchecked.err, "");
 }

@@ -32,8 +32,8 @@ TEST(VendorCommands, AnalyzePrintsTheFinding)
     TempTree tree;
     const std::string text = tree.file("text.txt", "Intro.\nMicrosoft Word 16.89 is compatible with macOS 28.\n");
     const ProcessResult run = cli(tree, "analyze --name 'Word' --version '16.89' --alias 'Microsoft Word' --url "
-                                 "https://vendor.example/a < " +
-                                     text);
+                                        "https://vendor.example/a < " +
+                                            text);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const auto json = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;

@@ -7,9 +7,8 @@ namespace {
 TEST(PathText, Standardized)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/", "/"},           {"//", "/"},          {"/a/b/", "/a/b"},        {"/a//b/./c", "/a/b/c"},
-        {"/a/b/../c", "/a/c"}, {"/../a", "/a"},      {"/a/b/..", "/a"},        {"/a/.b/c", "/a/.b/c"},
-        {"/a/b.../c", "/a/b.../c"},
+        {"/", "/"},      {"//", "/"},       {"/a/b/", "/a/b"},      {"/a//b/./c", "/a/b/c"},    {"/a/b/../c", "/a/c"},
+        {"/../a", "/a"}, {"/a/b/..", "/a"}, {"/a/.b/c", "/a/.b/c"}, {"/a/b.../c", "/a/b.../c"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(PathText::standardized(in), out) << in;

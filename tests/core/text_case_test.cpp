@@ -8,7 +8,7 @@ TEST(TextCase, LowerAsciiAndUnicode)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Foo.APP", "foo.app"},
-        {"\u212AEXT", "kext"},  // the Kelvin sign lower-cases to an ASCII k
+        {"\u212AEXT", "kext"}, // the Kelvin sign lower-cases to an ASCII k
         {"ÄRGER.Bundle", "ärger.bundle"},
         {"", ""},
     };

@@ -9,8 +9,8 @@ namespace {
 AppResult entry(std::string_view status, EntryKind kind, std::vector<std::string> components = {},
                 std::optional<VendorStatus> finding = std::nullopt)
 {
-    AppResult app{"Foo", "1.0", "/Applications/Foo.app", std::string(status), std::move(components), "x86_64", "", {},
-                  kind};
+    AppResult app{"Foo", "1.0", "/Applications/Foo.app", std::string(status), std::move(components), "x86_64", "",
+                  {},    kind};
     if (finding) {
         app.vendorFinding = VendorFinding{*finding, "https://example.com", {}, "", ""};
     }
@@ -85,10 +85,24 @@ TEST(AppResultVerdicts, FollowFieldChanges)
 
 TEST(EntryKind, DisplayTextsRoundTripInDeclarationOrder)
 {
-    const char* expected[] = {"Programm", "Audio Unit", "VST", "VST3", "AAX", "OFX", "App-Erweiterung",
-                              "Systemerweiterung", "DriverKit-Treiber", "Kernel-Erweiterung", "Quick-Look-Plugin",
-                              "Spotlight-Plugin", "Einstellungsmodul", "Plugin / Bundle", "Browser-Erweiterung",
-                              "Scripting Addition", "Bildschirmschoner", "Native Bibliothek"};
+    const char* expected[] = {"Programm",
+                              "Audio Unit",
+                              "VST",
+                              "VST3",
+                              "AAX",
+                              "OFX",
+                              "App-Erweiterung",
+                              "Systemerweiterung",
+                              "DriverKit-Treiber",
+                              "Kernel-Erweiterung",
+                              "Quick-Look-Plugin",
+                              "Spotlight-Plugin",
+                              "Einstellungsmodul",
+                              "Plugin / Bundle",
+                              "Browser-Erweiterung",
+                              "Scripting Addition",
+                              "Bildschirmschoner",
+                              "Native Bibliothek"};
     ASSERT_EQ(kAllEntryKinds.size(), std::size(expected));
     for (std::size_t i = 0; i < kAllEntryKinds.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(kAllEntryKinds[i]), i);

@@ -64,30 +64,37 @@ TEST(MachOArchitectures, Table)
         {"thin big-endian 64-bit", {0xfe, 0xed, 0xfa, 0xcf, 0x01, 0x00, 0x00, 0x12}, {0x01000012}},
         {"thin header cut in the CPU type", {0xcf, 0xfa, 0xed, 0xfe, 0x0c, 0x00}, {}},
         {"fat big-endian, two entries", fatHeader(kFatMagic, 2, {kCpuX86_64, kCpuArm64}), {kCpuX86_64, kCpuArm64}},
-        {"fat little-endian fields", fatHeader(kFatCigam, 2, {kCpuX86_64, kCpuArm64}, false, true),
+        {"fat little-endian fields",
+         fatHeader(kFatCigam, 2, {kCpuX86_64, kCpuArm64}, false, true),
          {kCpuX86_64, kCpuArm64}},
         {"fat64 big-endian", fatHeader(kFatMagic64, 2, {kCpuX86_64, kCpuArm64}, true), {kCpuX86_64, kCpuArm64}},
-        {"fat64 little-endian", fatHeader(kFatCigam64, 3, {kCpuI386, 0x12, kCpuArm}, true, true),
+        {"fat64 little-endian",
+         fatHeader(kFatCigam64, 3, {kCpuI386, 0x12, kCpuArm}, true, true),
          {kCpuI386, kCpuArm, 0x12}},
-        {"fat64 table read with 20-byte stride is wrong", fatHeader(kFatMagic64, 2, {kCpuX86_64, kCpuArm64}, false),
+        {"fat64 table read with 20-byte stride is wrong",
+         fatHeader(kFatMagic64, 2, {kCpuX86_64, kCpuArm64}, false),
          {}},
         {"count 0", withCount(0), {}},
         {"count 1", withCount(1, kCpuArm64), {kCpuArm64}},
         {"count 128", withCount(128), {kCpuX86_64}},
         {"count 129", withCount(129), {}},
         {"count far beyond the buffer", fatHeader(kFatMagic, 0xffffffffu, {kCpuX86_64}), {}},
-        {"table longer than the bytes", [] {
+        {"table longer than the bytes",
+         [] {
              Bytes b = fatHeader(kFatMagic, 3, {kCpuX86_64});
              b.resize(40, 0);
              return b;
-         }(), {}},
+         }(),
+         {}},
         {"duplicate CPU types collapse", fatHeader(kFatMagic, 2, {kCpuX86_64, kCpuX86_64}), {kCpuX86_64}},
         {"Java class (major version 52) read as fat", {0xca, 0xfe, 0xba, 0xbe, 0x00, 0x00, 0x00, 0x34}, {}},
-        {"Java class long enough is reported as a fat table", [] {
+        {"Java class long enough is reported as a fat table",
+         [] {
              Bytes b{0xca, 0xfe, 0xba, 0xbe, 0x00, 0x00, 0x00, 0x02, 0x00, 0x0a, 0x00, 0x3b};
              b.resize(8 + 2 * 20, 0);
              return b;
-         }(), {0x000a003b, 0}},
+         }(),
+         {0x000a003b, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,11 +137,10 @@ TEST_F(MachORealFiles, ThinObjectsExecutablesAndDylibs)
     using namespace MachO;
     auto& f = fixtures();
     const std::pair<std::string, CpuTypeSet> cases[] = {
-        {f.object(Triple::kX86_64), {kCpuX86_64}},   {f.object(Triple::kArm64), {kCpuArm64}},
-        {f.object(Triple::kI386), {kCpuI386}},       {f.object(Triple::kArmv7), {kCpuArm}},
+        {f.object(Triple::kX86_64), {kCpuX86_64}},     {f.object(Triple::kArm64), {kCpuArm64}},
+        {f.object(Triple::kI386), {kCpuI386}},         {f.object(Triple::kArmv7), {kCpuArm}},
         {f.executable(Triple::kX86_64), {kCpuX86_64}}, {f.executable(Triple::kArm64), {kCpuArm64}},
-        {f.dylib(Triple::kX86_64), {kCpuX86_64}},
-        {f.dylib(Triple::kArm64), {kCpuArm64}},
+        {f.dylib(Triple::kX86_64), {kCpuX86_64}},      {f.dylib(Triple::kArm64), {kCpuArm64}},
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(MachO::read(path), expected) << path;
@@ -156,8 +162,8 @@ TEST_F(MachORealFiles, FatFilesWithTwoThreeAndFourSlices)
     const auto three = f.fat({f.dylib(Triple::kX86_64), f.dylib(Triple::kArm64), f.object(Triple::kI386)});
     EXPECT_EQ(MachO::read(three), (CpuTypeSet{kCpuI386, kCpuX86_64, kCpuArm64}));
 
-    const auto four = f.fat({f.executable(Triple::kX86_64), f.executable(Triple::kArm64),
-                             f.object(Triple::kArmv7), f.object(Triple::kI386)});
+    const auto four = f.fat({f.executable(Triple::kX86_64), f.executable(Triple::kArm64), f.object(Triple::kArmv7),
+                             f.object(Triple::kI386)});
     EXPECT_EQ(MachO::read(four), (CpuTypeSet{kCpuI386, kCpuArm, kCpuX86_64, kCpuArm64}));
 }
 
@@ -204,8 +210,7 @@ TEST(MachORead, UnreadableFileGivesTheEmptySet)
     openForOthers(tree.path());
     std::string failure;
     EXPECT_TRUE(runUnprivileged(
-        [&] { return MachO::read(locked).empty() && MachO::read(readable) == CpuTypeSet{MachO::kCpuArm64}; },
-        failure))
+        [&] { return MachO::read(locked).empty() && MachO::read(readable) == CpuTypeSet{MachO::kCpuArm64}; }, failure))
         << failure;
 }
 

@@ -91,7 +91,7 @@ TEST_F(ScanControlTest, CancelWhilePausedEndsTheScan)
     control.cancel();
     scan.join();
     const auto seen = recorder.snapshots();
-    ASSERT_EQ(seen.size(), 3u);  // paused, resumed for the end, final
+    ASSERT_EQ(seen.size(), 3u); // paused, resumed for the end, final
     EXPECT_TRUE(seen[0].isPaused);
     EXPECT_FALSE(seen[1].isPaused);
     EXPECT_FALSE(seen[2].isPaused);

@@ -41,8 +41,10 @@ TEST(ScanNotices, UnreadablePlacesCappedWithOverflowNotice)
     tree.file("Root/Readable.dylib", kPowerPC);
     expectNotices(tree, {tree.path("Root"), tree.path("Root")}, [&](const ScanReport& report) {
         return report.warnings.size() == 251 &&
-               report.warnings[0] == tree.path("Root/locked000") + ": Zugriff verweigert. Die Berechtigung zum Lesen fehlt." &&
-               report.warnings[249] == tree.path("Root/locked249") + ": Zugriff verweigert. Die Berechtigung zum Lesen fehlt." &&
+               report.warnings[0] ==
+                   tree.path("Root/locked000") + ": Zugriff verweigert. Die Berechtigung zum Lesen fehlt." &&
+               report.warnings[249] ==
+                   tree.path("Root/locked249") + ": Zugriff verweigert. Die Berechtigung zum Lesen fehlt." &&
                report.warnings[250] ==
                    "Weitere 50 nicht zugängliche Pfade. Die Suche ist in diesen Bereichen unvollständig." &&
                report.apps.size() == 1;
@@ -59,11 +61,12 @@ TEST(ScanNotices, OneNoticePerPathAndUnreadableRoots)
     expectNotices(tree, {tree.path("Root"), tree.path("Root/Shared"), tree.path("Closed"), tree.path("Missing")},
                   [&](const ScanReport& report) {
                       const std::string denied = ": Zugriff verweigert. Die Berechtigung zum Lesen fehlt.";
-                      return report.warnings == std::vector<std::string>{
-                                                    tree.path("Root/Plug.component/Contents/Private") + denied,
-                                                    tree.path("Root/Shared/locked") + denied,
-                                                    "Nicht lesbar: " + tree.path("Closed"),
-                                                } &&
+                      return report.warnings ==
+                                 std::vector<std::string>{
+                                     tree.path("Root/Plug.component/Contents/Private") + denied,
+                                     tree.path("Root/Shared/locked") + denied,
+                                     "Nicht lesbar: " + tree.path("Closed"),
+                                 } &&
                              report.apps.size() == 1 && report.apps[0].status == "Unklar";
                   });
 }

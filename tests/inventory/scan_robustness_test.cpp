@@ -49,15 +49,16 @@ TEST(ScanRobustness, OddFilesWhereBundleFilesAreExpected)
 
     // Pipe.dylib is neither a folder nor a regular file, so the walk passes it over.
     const auto report = Scanner::scan({tree.path("Root"), tree.path("Root/loop/up"), tree.path("Root/Looping.app")});
-    EXPECT_EQ(summaries(report, tree), (std::vector<std::string>{
-                                           "Device | – | Unklar | Nicht erkannt |  |  | Programm | Root/Device.app",
-                                           "FifoBoth | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoBoth.app",
-                                           "FifoExec | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoExec.app",
-                                           "FifoPlist | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoPlist.app",
-                                           "inside | – | Andere Architektur | 0x00000012 |  |  | Native Bibliothek | "
-                                           "Root/Ext/inside.dylib",
-                                           "Socket | – | Unklar | Nicht erkannt |  |  | VST3 | Root/Socket.vst3",
-                                       }));
+    EXPECT_EQ(summaries(report, tree),
+              (std::vector<std::string>{
+                  "Device | – | Unklar | Nicht erkannt |  |  | Programm | Root/Device.app",
+                  "FifoBoth | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoBoth.app",
+                  "FifoExec | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoExec.app",
+                  "FifoPlist | – | Unklar | Nicht erkannt |  |  | Programm | Root/FifoPlist.app",
+                  "inside | – | Andere Architektur | 0x00000012 |  |  | Native Bibliothek | "
+                  "Root/Ext/inside.dylib",
+                  "Socket | – | Unklar | Nicht erkannt |  |  | VST3 | Root/Socket.vst3",
+              }));
     for (const int fd : sockets) {
         ::close(fd);
     }
@@ -155,7 +156,7 @@ public:
         ::close(fd);
     }
     ~DeepChain() { remove(m_base, m_depth); }
-    DeepChain(const DeepChain&) = delete;  // owns the chain on disk
+    DeepChain(const DeepChain&) = delete; // owns the chain on disk
     DeepChain& operator=(const DeepChain&) = delete;
 
 private:
@@ -166,7 +167,7 @@ private:
             fds.push_back(::openat(fds.back(), "d", O_RDONLY | O_DIRECTORY));
         }
         for (int i = depth; i >= 1; --i) {
-            ::unlinkat(fds[i - 1] , "d/Shallow.dylib", 0);
+            ::unlinkat(fds[i - 1], "d/Shallow.dylib", 0);
             ::unlinkat(fds[i], "Shallow.dylib", 0);
             ::close(fds[i]);
             ::unlinkat(fds[i - 1], "d", AT_REMOVEDIR);

@@ -37,7 +37,8 @@ protected:
 TEST_F(ScannerTest, EveryStatusAndKindFromOneTree)
 {
     bundle("Apps/Universal.app", p.universal,
-           {{"CFBundleName", std::string("Universal")}, {"CFBundleShortVersionString", std::string("2.1")},
+           {{"CFBundleName", std::string("Universal")},
+            {"CFBundleShortVersionString", std::string("2.1")},
             {"CFBundleIdentifier", std::string("com.example.universal")}});
     bundle("Apps/Mixed.app", p.universal, {{"CFBundleDisplayName", std::string("Mixed")}}, PlistFormat::binary);
     tree.copy("Apps/Mixed.app/Contents/Library/LoginItems/Agent.app/Contents/MacOS/Agent", p.intel);
@@ -76,7 +77,8 @@ TEST_F(ScannerTest, EveryStatusAndKindFromOneTree)
         "Direct | – | Nur Intel | x86_64 |  |  | Plugin / Bundle | Plug-Ins/Direct.bundle",
         "legacy | – | Browser: manuell prüfen | Nicht erkannt |  |  | Browser-Erweiterung | Browser/legacy.crx",
         "libfoo.1 | – | Apple Silicon | arm64 |  |  | Native Bibliothek | Libraries/libfoo.1.dylib",
-        "Mixed | – | Intel-Komponenten | x86_64, arm64 | Contents/Library/LoginItems/Agent.app/Contents/MacOS/Agent |  | "
+        "Mixed | – | Intel-Komponenten | x86_64, arm64 | Contents/Library/LoginItems/Agent.app/Contents/MacOS/Agent |  "
+        "| "
         "Programm | Apps/Mixed.app",
         "NoExec | – | Intel-Komponenten | Nicht erkannt | Contents/x86/legacy.so |  | VST3 | Plug-Ins/NoExec.vst3",
         "Old | 1.0 (12) | Nur Intel | x86_64 |  |  | Programm | Apps/Old.app",
@@ -143,14 +145,12 @@ TEST_F(ScannerTest, RootThatIsAnEntryIsInspectedNotWalked)
     tree.copy("Added/Foo.app/Contents/PlugIns/Inner.appex/Contents/MacOS/Inner", p.intel);
     ScanControl control;
     ScanProgress last;
-    const auto report =
-        Scanner::scan({tree.path("Added/Foo.app"), tree.path("does-not-exist")}, ScanPolicy::standard, control,
-                      [&](const ScanProgress& s) { last = s; });
+    const auto report = Scanner::scan({tree.path("Added/Foo.app"), tree.path("does-not-exist")}, ScanPolicy::standard,
+                                      control, [&](const ScanProgress& s) { last = s; });
     ASSERT_EQ(report.apps.size(), 1u);
-    EXPECT_EQ(report.apps[0].components,
-              std::vector<std::string>{"Contents/PlugIns/Inner.appex/Contents/MacOS/Inner"});
+    EXPECT_EQ(report.apps[0].components, std::vector<std::string>{"Contents/PlugIns/Inner.appex/Contents/MacOS/Inner"});
     EXPECT_EQ(last.visitedItems, 0);
-    EXPECT_EQ(last.checkedFiles, 2);  // Info.plist and Inner; the main executable is not a component
+    EXPECT_EQ(last.checkedFiles, 2); // Info.plist and Inner; the main executable is not a component
     EXPECT_EQ(last.completedApps, 1);
     EXPECT_TRUE(report.warnings.empty());
 }
@@ -165,7 +165,7 @@ TEST_F(ScannerTest, WalkCountsNothingInsideEntries)
     const auto report = Scanner::scan({tree.path("Root")}, ScanPolicy::standard, control,
                                       [&](const ScanProgress& s) { visited = s.visitedItems; });
     EXPECT_EQ(report.apps.size(), 2u);
-    EXPECT_EQ(visited, 4);  // Bar.component, Foo.app, Sub, Sub/notes.txt
+    EXPECT_EQ(visited, 4); // Bar.component, Foo.app, Sub, Sub/notes.txt
 }
 
 TEST_F(ScannerTest, RecordsComeInFileBrowserOrder)
@@ -195,7 +195,8 @@ TEST_F(ScannerTest, ScanChangesNothingOnDisk)
             struct stat info {};
             ::lstat(entry.path().c_str(), &info);
             std::ifstream in(entry.path(), std::ios::binary);
-            const std::string content = entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+            const std::string content =
+                entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
             rows.push_back(entry.path().string() + " " + std::to_string(info.st_mode) + " " +
                            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
                            std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec) + " " +

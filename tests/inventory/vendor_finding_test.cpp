@@ -15,10 +15,14 @@ const VendorFinding kFinding{VendorStatus::supported, "https://support.example.c
 TEST(VendorStatus, DisplayTextsAndNegatives)
 {
     const std::pair<VendorStatus, const char*> expected[] = {
-        {VendorStatus::notChecked, "Nicht geprüft"},         {VendorStatus::noSource, "Keine Quelle hinterlegt"},
-        {VendorStatus::noStatement, "Keine macOS-28-Aussage"}, {VendorStatus::review, "Aussage manuell prüfen"},
-        {VendorStatus::incompatible, "Textfund: läuft nicht"}, {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
-        {VendorStatus::supported, "Textfund: kompatibel"},     {VendorStatus::failed, "Abruf fehlgeschlagen"},
+        {VendorStatus::notChecked, "Nicht geprüft"},
+        {VendorStatus::noSource, "Keine Quelle hinterlegt"},
+        {VendorStatus::noStatement, "Keine macOS-28-Aussage"},
+        {VendorStatus::review, "Aussage manuell prüfen"},
+        {VendorStatus::incompatible, "Textfund: läuft nicht"},
+        {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
+        {VendorStatus::supported, "Textfund: kompatibel"},
+        {VendorStatus::failed, "Abruf fehlgeschlagen"},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(kAllVendorStatuses[i], expected[i].first);

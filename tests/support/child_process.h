@@ -9,7 +9,7 @@
 #include <sys/types.h>
 
 struct ProcessResult {
-    int exitStatus = -1;  // -1 when it ended by a signal
+    int exitStatus = -1; // -1 when it ended by a signal
     std::string out;
     std::string err;
 };
@@ -17,8 +17,8 @@ struct ProcessResult {
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& arguments, const std::string& input = {});
-    ~ChildProcess();  // kills a child that is still running
-    ChildProcess(const ChildProcess&) = delete;  // owns the process and its pipes
+    ~ChildProcess();                            // kills a child that is still running
+    ChildProcess(const ChildProcess&) = delete; // owns the process and its pipes
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Collects stderr until it contains `text`; false when the time ran out or the child ended first.

@@ -84,7 +84,9 @@ std::string MachOFixtures::object(const std::string& triple)
 {
     const std::string out = m_tree.path("obj-" + safeName(triple) + ".o");
     return build("obj " + triple,
-                 shellQuoted(KELVARA_CLANG) + " -target " + triple + " -c " + shellQuoted(m_source) + " -o " + shellQuoted(out), out);
+                 shellQuoted(KELVARA_CLANG) + " -target " + triple + " -c " + shellQuoted(m_source) + " -o " +
+                     shellQuoted(out),
+                 out);
 }
 
 std::string MachOFixtures::executable(const std::string& triple)
@@ -100,8 +102,8 @@ std::string MachOFixtures::dylib(const std::string& triple)
 {
     const std::string out = m_tree.path("lib-" + safeName(triple) + ".dylib");
     return build("dylib " + triple,
-                 shellQuoted(KELVARA_CLANG) + " -target " + triple + " -fuse-ld=lld -nostdlib -shared " + shellQuoted(m_source) +
-                     " -o " + shellQuoted(out),
+                 shellQuoted(KELVARA_CLANG) + " -target " + triple + " -fuse-ld=lld -nostdlib -shared " +
+                     shellQuoted(m_source) + " -o " + shellQuoted(out),
                  out);
 }
 

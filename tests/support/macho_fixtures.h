@@ -11,8 +11,8 @@
 namespace Triple {
 inline constexpr const char* kX86_64 = "x86_64-apple-macos11";
 inline constexpr const char* kArm64 = "arm64-apple-macos11";
-inline constexpr const char* kI386 = "i386-apple-macos10.6";    // ld64.lld cannot link i386: objects only
-inline constexpr const char* kArmv7 = "armv7-apple-ios9";  // ld64.lld links no armv7 calls: objects only
+inline constexpr const char* kI386 = "i386-apple-macos10.6"; // ld64.lld cannot link i386: objects only
+inline constexpr const char* kArmv7 = "armv7-apple-ios9";    // ld64.lld links no armv7 calls: objects only
 } // namespace Triple
 
 class MachOFixtures {

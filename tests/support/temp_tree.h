@@ -10,7 +10,7 @@ class TempTree {
 public:
     TempTree();
     ~TempTree();
-    TempTree(const TempTree&) = delete;  // owns the directory on disk
+    TempTree(const TempTree&) = delete; // owns the directory on disk
     TempTree& operator=(const TempTree&) = delete;
 
     // Absolute path of `relative` inside the tree (the tree's root for an empty text).
