@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/path_text.h"
-#include "inventory/bundle_inspection.h"
+#include "inventory/bundle_reader.h"
 #include "inventory/directory_walker.h"
 #include "inventory/scan_session.h"
 
@@ -42,7 +42,7 @@ bool walkRoot(ScanSession& session, const std::string& root)
                 return WalkDecision::Continue;
             }
             if (const auto found = kind(item.path, item.type == FileType::directory)) {
-                BundleInspection::inspect(session, item.path, *found);
+                BundleReader::inspect(session, item.path, *found);
                 return WalkDecision::SkipChildren;
             }
             return WalkDecision::Continue;
@@ -72,7 +72,7 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
         session.snapshot.path = root;
         session.publish(true);
         if (const auto found = kind(root, std::nullopt)) {
-            BundleInspection::inspect(session, root, *found);
+            BundleReader::inspect(session, root, *found);
             continue;
         }
         if (!walkRoot(session, root)) {

@@ -8,10 +8,10 @@
 
 class ScanSession;
 
-namespace BundleInspection {
+namespace BundleReader {
 
 // Appends at most one record to the session; none when the path was inspected before in this scan, when the
 // scan is cancelled meanwhile, or when a generic bundle holds no program code at all.
 void inspect(ScanSession& session, const std::string& path, EntryKind kind);
 
-} // namespace BundleInspection
+} // namespace BundleReader

@@ -1,4 +1,4 @@
-#include "inventory/bundle_inspection.h"
+#include "inventory/bundle_reader.h"
 
 #include <algorithm>
 #include <climits>
@@ -121,7 +121,7 @@ std::string displayName(const std::vector<std::optional<std::string>>& candidate
 
 } // namespace Scanner
 
-namespace BundleInspection {
+namespace BundleReader {
 
 void inspect(ScanSession& session, const std::string& path, EntryKind kind)
 {
@@ -198,4 +198,4 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
     session.publish(!session.policy.throttleProgress);
 }
 
-} // namespace BundleInspection
+} // namespace BundleReader
