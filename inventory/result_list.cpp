@@ -44,11 +44,14 @@ struct ResultList::View {
     {
         std::call_once(sortedOnce, [this] {
             sorted.reserve(count);
-            for (const Chunk* chunk = store ? store->head.get() : nullptr; chunk && sorted.size() < count;
-                 chunk = chunk->next.get()) {
+            // A chunk's `next` is only read when this view needs entries beyond it: for the last chunk the
+            // scan thread may be linking a new one at this very moment.
+            const Chunk* chunk = store ? store->head.get() : nullptr;
+            while (chunk != nullptr) {
                 for (std::size_t i = 0; i < kChunkSize && sorted.size() < count; ++i) {
                     sorted.push_back(&chunk->entries[i]);
                 }
+                chunk = sorted.size() < count ? chunk->next.get() : nullptr;
             }
             std::stable_sort(sorted.begin(), sorted.end(),
                              [](const Entry* a, const Entry* b) { return a->sortKey < b->sortKey; });
