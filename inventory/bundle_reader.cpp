@@ -4,12 +4,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include <sys/stat.h>
-
 #include "core/path_text.h"
 #include "core/white_space.h"
 #include "inventory/architecture_verdict.h"
 #include "inventory/directory_walker.h"
+#include "inventory/file_status.h"
 #include "inventory/property_list.h"
 #include "inventory/scan_session.h"
 #include "inventory/status_text.h"
@@ -26,18 +25,6 @@ std::string resolvedPath(const std::string& path)
         return out;
     }
     return PathText::standardized(path);
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-bool isFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<std::string> manifestText(const nlohmann::json& manifest, const char* key)
@@ -147,14 +134,14 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
     session.snapshot.path = bundle;
     session.publish(!session.policy.throttleProgress);
 
-    const bool folder = isFolder(bundle);
+    const bool folder = FileStatus::isDirectory(bundle).value_or(false);
     const std::string executableName = info.executable.value_or("");
     std::optional<std::string> executable;
     if (!folder) {
         executable = bundle;
     } else if (!executableName.empty()) {
         const std::string inMacOS = PathText::appending(bundle, "Contents/MacOS/" + executableName);
-        executable = exists(inMacOS) ? inMacOS : PathText::appending(bundle, executableName);
+        executable = FileStatus::exists(inMacOS) ? inMacOS : PathText::appending(bundle, executableName);
     }
     if (!session.checkpoint()) {
         return;

@@ -1,8 +1,7 @@
 // Scanner::kind: which entry kind an item is, almost entirely from its file-name extension.
-#include <sys/stat.h>
-
 #include "core/path_text.h"
 #include "core/text_case.h"
+#include "inventory/file_status.h"
 #include "inventory/scanner.h"
 
 namespace Scanner {
@@ -39,15 +38,6 @@ constexpr ExtensionKind kExtensions[] = {
     {"node", EntryKind::nativeLibrary},
 };
 
-std::optional<bool> readIsDirectory(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory)
@@ -63,7 +53,7 @@ std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDir
         }
     }
     if (!isDirectory) {
-        isDirectory = readIsDirectory(path);
+        isDirectory = FileStatus::isDirectory(path);
     }
     if (!isDirectory.value_or(false)) {
         return std::nullopt;

@@ -1,21 +1,14 @@
 // Scanner::scan: the walk over all roots, from the first root to the sorted report.
 #include "inventory/scanner.h"
 
-#include <sys/stat.h>
-
 #include "core/path_text.h"
 #include "inventory/bundle_reader.h"
 #include "inventory/directory_walker.h"
+#include "inventory/file_status.h"
 #include "inventory/scan_session.h"
 
 namespace Scanner {
 namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // Walks one root; false when the scan was cancelled on the way.
 bool walkRoot(ScanSession& session, const std::string& root)
@@ -62,7 +55,7 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
     ScanSession session(policy, control, onProgress);
     for (const std::string& given : roots) {
         const std::string root = PathText::standardized(given);
-        if (!exists(root) || policy.excludesPersonalData(root)) {
+        if (!FileStatus::exists(root) || policy.excludesPersonalData(root)) {
             continue;
         }
         if (!session.checkpoint()) {
