@@ -2,6 +2,7 @@
 // whole; any difference aborts.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "manufacturer/markup_removal.h"
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         MarkupRemoval::breakBlockTags, MarkupRemoval::blankTags};
     int step = 0;
     for (const auto& fast : steps) {
-        if (fast(text) != PlainTextReference::markupStep(step++, text)) {
+        std::u16string rewritten(text.getBuffer(), std::size_t(text.length()));
+        fast(rewritten);
+        if (icu::UnicodeString(rewritten.data(), std::int32_t(rewritten.size())) !=
+            PlainTextReference::markupStep(step++, text)) {
             std::abort();
         }
     }

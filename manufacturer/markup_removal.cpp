@@ -9,6 +9,8 @@
 #include <unicode/uniset.h>
 #include <unicode/ustring.h>
 
+#include "manufacturer/in_place_rewriter.h"
+
 namespace MarkupRemoval {
 namespace {
 
@@ -100,37 +102,14 @@ auto nextGreaterThan(const icu::UnicodeString& text)
     return ForwardSearch([&text](std::int32_t from) { return text.indexOf(char16_t('>'), from); });
 }
 
-// Copies the text between replaced ranges; the ranges arrive in order and never overlap.
-class Rewriter {
-public:
-    explicit Rewriter(const icu::UnicodeString& text) : m_text(text) {}
-
-    void replace(std::int32_t start, std::int32_t end, std::u16string_view replacement)
-    {
-        m_result.append(m_text, m_copied, start - m_copied);
-        m_result.append(replacement.data(), std::int32_t(replacement.size()));
-        m_copied = end;
-    }
-
-    icu::UnicodeString finish()
-    {
-        m_result.append(m_text, m_copied, m_text.length() - m_copied);
-        return std::move(m_result);
-    }
-
-private:
-    const icu::UnicodeString& m_text;
-    icu::UnicodeString m_result;
-    std::int32_t m_copied = 0;
-};
-
 constexpr std::array<std::u16string_view, 5> kHiddenElements = {u"script", u"style", u"head", u"nav", u"footer"};
 
 } // namespace
 
-icu::UnicodeString removeComments(const icu::UnicodeString& text)
+void removeComments(std::u16string& buffer)
 {
-    Rewriter rewriter(text);
+    InPlaceRewriter rewriter(buffer);
+    const icu::UnicodeString& text = rewriter.original();
     for (std::int32_t position = 0;;) {
         const std::int32_t start = text.indexOf(u"<!--", 4, position);
         // Without a "-->" after this opener none follows any later opener either: the rest stays.
@@ -141,11 +120,13 @@ icu::UnicodeString removeComments(const icu::UnicodeString& text)
         rewriter.replace(start, close + 3, u"");
         position = close + 3;
     }
-    return rewriter.finish();
+    rewriter.finish();
 }
 
-icu::UnicodeString removeHiddenElements(const icu::UnicodeString& text)
+void removeHiddenElements(std::u16string& buffer)
 {
+    InPlaceRewriter rewriter(buffer);
+    const icu::UnicodeString& text = rewriter.original();
     auto closingTagEnd = [&text](std::int32_t at, std::u16string_view name) {
         if (at + 1 >= text.length() || text.charAt(at) != u'<' || text.charAt(at + 1) != u'/') {
             return kNone;
@@ -174,7 +155,6 @@ icu::UnicodeString removeHiddenElements(const icu::UnicodeString& text)
                            closingSearch(kHiddenElements[4])};
     auto greaterThan = nextGreaterThan(text);
 
-    Rewriter rewriter(text);
     for (std::int32_t start = text.indexOf(u'<'); start != kNone;) {
         std::int32_t end = kNone;
         for (std::size_t i = 0; i < kHiddenElements.size() && end == kNone; ++i) {
@@ -195,15 +175,16 @@ icu::UnicodeString removeHiddenElements(const icu::UnicodeString& text)
         rewriter.replace(start, end, u"");
         start = text.indexOf(u'<', end);
     }
-    return rewriter.finish();
+    rewriter.finish();
 }
 
-icu::UnicodeString breakBlockTags(const icu::UnicodeString& text)
+void breakBlockTags(std::u16string& buffer)
 {
+    InPlaceRewriter rewriter(buffer);
+    const icu::UnicodeString& text = rewriter.original();
     static constexpr std::array<std::u16string_view, 8> kBlockNames = {u"p", u"div", u"tr",      u"li",
                                                                        u"h", u"br",  u"section", u"article"};
     auto greaterThan = nextGreaterThan(text);
-    Rewriter rewriter(text);
     for (std::int32_t start = text.indexOf(u'<'); start != kNone;) {
         // "/?" is greedy, but no name begins with "/", so taking the slash is the only way to a match.
         const std::int32_t nameStart =
@@ -228,12 +209,13 @@ icu::UnicodeString breakBlockTags(const icu::UnicodeString& text)
         rewriter.replace(start, tagEnd + 1, u"\n");
         start = text.indexOf(u'<', tagEnd + 1);
     }
-    return rewriter.finish();
+    rewriter.finish();
 }
 
-icu::UnicodeString blankTags(const icu::UnicodeString& text)
+void blankTags(std::u16string& buffer)
 {
-    Rewriter rewriter(text);
+    InPlaceRewriter rewriter(buffer);
+    const icu::UnicodeString& text = rewriter.original();
     for (std::int32_t start = text.indexOf(u'<'); start != kNone;) {
         if (start + 1 < text.length() && text.charAt(start + 1) == u'>') {
             start = text.indexOf(u'<', start + 1);
@@ -247,7 +229,7 @@ icu::UnicodeString blankTags(const icu::UnicodeString& text)
         rewriter.replace(start, end + 1, u" ");
         start = text.indexOf(u'<', end + 1);
     }
-    return rewriter.finish();
+    rewriter.finish();
 }
 
 } // namespace MarkupRemoval

@@ -166,7 +166,10 @@ TEST(PlainText, MarkupStepsAgreeWithTheirPatternsAroundUnusualCharacters)
                 icu::UnicodeString text(shape);
                 text.findAndReplace(u"@", icu::UnicodeString(c));
                 for (int step = 0; step < 4; ++step) {
-                    if (steps[std::size_t(step)](text) != PlainTextReference::markupStep(step, text)) {
+                    std::u16string fast(text.getBuffer(), std::size_t(text.length()));
+                    steps[std::size_t(step)](fast);
+                    if (icu::UnicodeString(fast.data(), std::int32_t(fast.size())) !=
+                        PlainTextReference::markupStep(step, text)) {
                         std::string shown;
                         ADD_FAILURE() << "step " << step + 1 << " differs for U+" << std::hex << c << " in "
                                       << text.toUTF8String(shown);
