@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
+
 namespace {
 
 std::size_t terminalWidth()
@@ -14,21 +16,6 @@ std::size_t terminalWidth()
         return size.ws_col;
     }
     return 80;
-}
-
-// At most `width` characters, cut on a character boundary; control characters in names become blanks.
-std::string fitted(const std::string& text, std::size_t width)
-{
-    std::string out;
-    std::size_t characters = 0;
-    for (const char c : text) {
-        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (!continuation && ++characters > width) {
-            break;
-        }
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
-    return out;
 }
 
 std::string describe(const ScanProgress& s)
@@ -83,6 +70,6 @@ void ProgressLine::show(const std::string& text)
 
 void ProgressLine::draw(const std::string& text)
 {
-    std::fprintf(stderr, "\r\033[K%s", fitted(text, terminalWidth() - 1).c_str());
+    std::fprintf(stderr, "\r\033[K%s", TerminalText::fitted(text, terminalWidth() - 1).c_str());
     std::fflush(stderr);
 }

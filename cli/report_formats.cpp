@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "inventory/csv_export.h"
+#include "cli/terminal_text.h"
 
 namespace ReportFormats {
 namespace {
@@ -25,38 +25,6 @@ nlohmann::ordered_json appJson(const AppResult& app)
     value["assessment"] = app.assessment();
     value["vendorFinding"] = app.vendorFinding ? toJson(*app.vendorFinding) : nlohmann::ordered_json();
     return value;
-}
-
-// Characters (code points) in UTF-8 text: close enough to terminal columns for the names we show.
-std::size_t columns(const std::string& text)
-{
-    return std::size_t(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string clipped(const std::string& text, std::size_t limit)
-{
-    if (columns(text) <= limit) {
-        return text;
-    }
-    std::size_t kept = 0;
-    std::size_t at = 0;
-    while (at < text.size() && kept < limit - 1) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
-            ++at;
-        }
-        ++kept;
-    }
-    return text.substr(0, at) + "…";
-}
-
-// Line breaks and tabs inside a name would break the table's rows.
-std::string oneLine(std::string text)
-{
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    return text;
 }
 
 } // namespace
@@ -82,16 +50,16 @@ std::string table(const ScanReport& report)
     std::size_t warnings = 0;
     std::size_t attention = 0;
     for (const auto& app : report.apps) {
-        rows.push_back({oneLine(app.name), std::string(rawValue(app.kind)), oneLine(app.version), app.status,
-                        app.architectures, app.assessment(), oneLine(app.path)});
+        rows.push_back({app.name, std::string(rawValue(app.kind)), app.version, app.status, app.architectures,
+                        app.assessment(), app.path});
         warnings += app.hasWarning() ? 1 : 0;
         attention += app.needsAttention() ? 1 : 0;
     }
     std::vector<std::size_t> widths(header.size(), 0);
     for (auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            row[i] = clipped(row[i], kLimits[i]);
-            widths[i] = std::max(widths[i], columns(row[i]));
+            row[i] = TerminalText::fitted(row[i], kLimits[i]);
+            widths[i] = std::max(widths[i], TerminalText::columns(row[i]));
         }
     }
     std::string out;
@@ -99,7 +67,7 @@ std::string table(const ScanReport& report)
         for (std::size_t i = 0; i < row.size(); ++i) {
             out += row[i];
             if (i + 1 < row.size()) {
-                out += std::string(widths[i] - columns(row[i]) + 2, ' ');
+                out += std::string(widths[i] - TerminalText::columns(row[i]) + 2, ' ');
             }
         }
         out += '\n';

@@ -3,10 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "core/iso8601.h"
+#include "core/white_space.h"
 
 namespace CsvExport {
 namespace {
@@ -28,15 +26,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // combining mark is a different grapheme, but a spreadsheet may still read the "=", so it is guarded as well.
 bool looksLikeFormula(std::string_view value)
 {
-    std::size_t at = 0;
-    while (at < value.size()) {
-        UChar32 c = 0;
-        U8_NEXT(value.data(), at, value.size(), c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
-            return c == '=' || c == '+' || c == '-' || c == '@';
-        }
-    }
-    return false;
+    // The four guard characters are ASCII, so the first byte after the white space decides.
+    const std::string_view trimmed = WhiteSpace::trimmed(value);
+    return !trimmed.empty() && std::string_view("=+-@").find(trimmed.front()) != std::string_view::npos;
 }
 
 void appendField(std::string& out, std::string_view value)

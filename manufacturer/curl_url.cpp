@@ -21,11 +21,11 @@ Handle parsed(std::initializer_list<std::string_view> texts)
     return handle;
 }
 
-std::string get(const Handle& handle, CURLUPart which)
+std::optional<std::string> get(const Handle& handle, CURLUPart which)
 {
     char* value = nullptr;
     if (!handle || curl_url_get(handle.get(), which, &value, 0) != CURLUE_OK || value == nullptr) {
-        return {};
+        return std::nullopt;
     }
     std::string result(value);
     curl_free(value);
@@ -36,12 +36,22 @@ std::string get(const Handle& handle, CURLUPart which)
 
 std::string part(std::string_view url, CURLUPart which)
 {
-    return get(parsed({url}), which);
+    return get(parsed({url}), which).value_or("");
+}
+
+std::optional<UrlParts> parts(std::string_view url)
+{
+    const Handle handle = parsed({url});
+    if (!handle) {
+        return std::nullopt;
+    }
+    return UrlParts{get(handle, CURLUPART_SCHEME), get(handle, CURLUPART_USER), get(handle, CURLUPART_PASSWORD),
+                    get(handle, CURLUPART_HOST)};
 }
 
 std::string resolved(std::string_view base, std::string_view reference)
 {
-    return get(parsed({base, reference}), CURLUPART_URL);
+    return get(parsed({base, reference}), CURLUPART_URL).value_or("");
 }
 
 } // namespace CurlUrl

@@ -2,14 +2,11 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
-
-#include <curl/curl.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "core/localized_contains.h"
+#include "core/text_case.h"
 #include "core/white_space.h"
+#include "manufacturer/curl_url.h"
 
 namespace {
 
@@ -39,16 +36,6 @@ constexpr std::array<std::string_view, 9> kAdobeProducts = {
     "After Effects", "Premiere Pro", "Acrobat",  "Adobe Creative Cloud",
 };
 
-// Full Unicode lower case, independent of the user's locale: the Kelvin sign in "com.microsoft.outlooK" is a k.
-std::string lowercased(std::string_view text)
-{
-    std::string lowered;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lowered);
-    return lowered;
-}
-
 // An authority must follow "scheme://": the URL parser would otherwise take the first path segment of
 // "https:///path" or "https:/host" for a host, and such an address has none.
 bool hasAuthority(std::string_view text)
@@ -58,14 +45,6 @@ bool hasAuthority(std::string_view text)
         return false;
     }
     return std::string_view("/?#").find(text[colon + 3]) == std::string_view::npos;
-}
-
-bool hasPart(CURLU* handle, CURLUPart part)
-{
-    char* value = nullptr;
-    const CURLUcode code = curl_url_get(handle, part, &value, 0);
-    curl_free(value);
-    return code == CURLUE_OK;
 }
 
 VendorSource builtIn(const std::string& host, std::string_view page, std::vector<std::string> aliases)
@@ -82,28 +61,20 @@ VendorSource builtIn(const std::string& host, std::string_view page, std::vector
 std::optional<std::string> VendorSource::validURL(std::string_view text)
 {
     const std::string_view trimmed = WhiteSpace::trimmed(text);
-    if (trimmed.find('\0') != std::string_view::npos || !hasAuthority(trimmed)) {
+    if (!hasAuthority(trimmed)) {
         return std::nullopt;
     }
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
-    const std::string candidate(trimmed);
-    if (!handle ||
-        curl_url_set(handle.get(), CURLUPART_URL, candidate.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    const auto parts = CurlUrl::parts(trimmed);
+    if (!parts) {
         return std::nullopt;
     }
-    char* scheme = nullptr;
-    const bool secure = curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr &&
-                        lowercased(scheme) == "https";
-    curl_free(scheme);
-    char* host = nullptr;
-    const bool hostGiven =
-        curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr && *host != '\0';
-    curl_free(host);
+    const bool secure = parts->scheme && TextCase::lower(*parts->scheme) == "https";
+    const bool hostGiven = parts->host && !parts->host->empty();
     // Any user part refuses the address, an empty one ("https://@host") included.
-    if (!secure || !hostGiven || hasPart(handle.get(), CURLUPART_USER) || hasPart(handle.get(), CURLUPART_PASSWORD)) {
+    if (!secure || !hostGiven || parts->user || parts->password) {
         return std::nullopt;
     }
-    return candidate;
+    return std::string(trimmed);
 }
 
 std::optional<VendorSource> VendorSource::resolve(const AppResult& app, const std::optional<std::string>& override,
@@ -114,7 +85,7 @@ std::optional<VendorSource> VendorSource::resolve(const AppResult& app, const st
             return VendorSource{std::move(*url), {app.name}, true};
         }
     }
-    const std::string identifier = lowercased(app.bundleIdentifier);
+    const std::string identifier = TextCase::lower(app.bundleIdentifier);
     if (identifier.starts_with(kAdobePrefix)) {
         std::vector<std::string> aliases = {app.name};
         for (std::string_view product : kAdobeProducts) {
