@@ -2,18 +2,13 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "inventory/file_descriptor.h"
+
 namespace BoundedFile {
 namespace {
-
-// O_NONBLOCK keeps open() from waiting on a FIFO without a writer or on a device.
-int openNonBlocking(const std::string& path)
-{
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
 
 // The size of the regular file behind `fd`; no value for anything else.
 std::optional<std::size_t> regularFileSize(int fd)
@@ -36,15 +31,10 @@ ssize_t readRetrying(int fd, char* into, std::size_t size)
 
 } // namespace
 
-std::optional<std::string> read(const std::string& path, std::size_t limit)
+std::optional<std::string> read(int fd, std::size_t limit)
 {
-    const int fd = openNonBlocking(path);
-    if (fd < 0) {
-        return std::nullopt;
-    }
     const auto reported = regularFileSize(fd);
     if (!reported) {
-        ::close(fd);
         return std::nullopt;
     }
     // Reading exactly the reported size saves the extra read that would only see the end of the file. Files
@@ -64,7 +54,6 @@ std::optional<std::string> read(const std::string& path, std::size_t limit)
         }
         filled += std::size_t(got);
     }
-    ::close(fd);
     if (failed && filled == 0) {
         return std::nullopt;
     }
@@ -72,18 +61,30 @@ std::optional<std::string> read(const std::string& path, std::size_t limit)
     return bytes;
 }
 
-std::size_t readHead(const std::string& path, std::span<std::uint8_t> buffer, bool knownRegular)
+std::optional<std::string> read(const std::string& path, std::size_t limit)
 {
-    const int fd = openNonBlocking(path);
-    if (fd < 0) {
-        return 0;
+    int error = 0;
+    const FileDescriptor file = FileDescriptor::openPath(path.c_str(), FileDescriptor::Kind::file, error);
+    if (!file.valid()) {
+        return std::nullopt;
     }
+    return read(file.get(), limit);
+}
+
+std::size_t readHead(int fd, std::span<std::uint8_t> buffer, bool knownRegular)
+{
     ssize_t got = 0;
     if (knownRegular || regularFileSize(fd)) {
         got = readRetrying(fd, reinterpret_cast<char*>(buffer.data()), buffer.size());
     }
-    ::close(fd);
     return got > 0 ? std::size_t(got) : 0;
+}
+
+std::size_t readHead(const std::string& path, std::span<std::uint8_t> buffer, bool knownRegular)
+{
+    int error = 0;
+    const FileDescriptor file = FileDescriptor::openPath(path.c_str(), FileDescriptor::Kind::file, error);
+    return file.valid() ? readHead(file.get(), buffer, knownRegular) : 0;
 }
 
 } // namespace BoundedFile

@@ -1,8 +1,8 @@
 // Scanner::manifest: a browser extension's manifest.json, read with a size cap and never waiting on odd files.
 #include "inventory/browser_manifest.h"
 
-#include "core/path_text.h"
 #include "inventory/bounded_file.h"
+#include "inventory/file_descriptor.h"
 #include "inventory/scanner.h"
 
 namespace Scanner {
@@ -15,7 +15,16 @@ constexpr std::size_t kManifestLimit = 1'048'576;
 
 std::optional<nlohmann::json> manifest(const std::string& folder)
 {
-    const auto bytes = BoundedFile::read(PathText::appending(folder, "manifest.json"), kManifestLimit);
+    int error = 0;
+    const FileDescriptor opened = FileDescriptor::openPath(folder.c_str(), FileDescriptor::Kind::folder, error);
+    return opened.valid() ? manifest(opened.get()) : std::nullopt;
+}
+
+std::optional<nlohmann::json> manifest(int folderFd)
+{
+    int error = 0;
+    const FileDescriptor file = FileDescriptor::openBeneath(folderFd, "manifest.json", FileDescriptor::Kind::file, error);
+    const auto bytes = file.valid() ? BoundedFile::read(file.get(), kManifestLimit) : std::nullopt;
     if (!bytes) {
         return std::nullopt;
     }

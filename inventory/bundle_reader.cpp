@@ -1,31 +1,23 @@
 #include "inventory/bundle_reader.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/path_text.h"
 #include "core/white_space.h"
 #include "inventory/architecture_verdict.h"
 #include "inventory/directory_walker.h"
-#include "inventory/file_status.h"
+#include "inventory/file_descriptor.h"
 #include "inventory/property_list.h"
 #include "inventory/scan_session.h"
 #include "inventory/status_text.h"
 
 namespace {
 
-// The path with every symbolic link resolved and standardised; the standardised text when it cannot be
-// resolved (gone meanwhile, or longer than the system resolves).
-std::string resolvedPath(const std::string& path)
-{
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        std::string out(resolved);
-        std::free(resolved);
-        return out;
-    }
-    return PathText::standardized(path);
-}
+using Kind = FileDescriptor::Kind;
 
 std::optional<std::string> manifestText(const nlohmann::json& manifest, const char* key)
 {
@@ -36,47 +28,146 @@ std::optional<std::string> manifestText(const nlohmann::json& manifest, const ch
     return it->get<std::string>();
 }
 
+FileDescriptor openBeneath(int folderFd, std::string_view relative, Kind kind, int& error)
+{
+    if (folderFd < 0) {
+        error = ENOENT;
+        return {};
+    }
+    return FileDescriptor::openBeneath(folderFd, relative, kind, error);
+}
+
+// The entry itself: a folder or a file (a library, a packed browser extension).
+struct OpenedEntry {
+    FileDescriptor own;
+    int fd = -1;
+    bool folder = false;
+};
+
+OpenedEntry openEntry(const EntryLocation& entry)
+{
+    OpenedEntry opened;
+    int error = 0;
+    if (entry.openedFolder >= 0) {
+        opened.fd = entry.openedFolder;
+        opened.folder = true;
+        return opened;
+    }
+    if (entry.folderFd == AT_FDCWD) {
+        const std::string path(entry.name);
+        opened.own = FileDescriptor::openPath(path.c_str(), Kind::file, error);
+        struct stat info {};
+        opened.folder = opened.own.valid() ? ::fstat(opened.own.get(), &info) == 0 && S_ISDIR(info.st_mode)
+                                           : ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    } else {
+        opened.folder = entry.isDirectory.value_or(false);
+        opened.own = FileDescriptor::openBeneath(entry.folderFd, entry.name, opened.folder ? Kind::folder : Kind::file,
+                                                 error);
+    }
+    opened.fd = opened.own.get();
+    return opened;
+}
+
+// "Contents/Info.plist", else "Info.plist"; `found` names the one that was read.
+std::optional<BundleInfo> readInfo(int bundleFd, int contentsFd, std::string_view& found)
+{
+    int error = 0;
+    if (const FileDescriptor file = openBeneath(contentsFd, "Info.plist", Kind::file, error); file.valid()) {
+        if (auto info = PropertyList::readBundleInfo(file.get())) {
+            found = "Contents/Info.plist";
+            return info;
+        }
+    }
+    if (const FileDescriptor file = openBeneath(bundleFd, "Info.plist", Kind::file, error); file.valid()) {
+        if (auto info = PropertyList::readBundleInfo(file.get())) {
+            found = "Info.plist";
+            return info;
+        }
+    }
+    return std::nullopt;
+}
+
+// The components of `relative` that name something, joined by "/": how the component search names the file.
+std::string normalizedRelative(std::string_view relative)
+{
+    std::string out;
+    for (std::size_t start = 0; start <= relative.size();) {
+        const std::size_t slash = std::min(relative.find('/', start), relative.size());
+        const std::string_view name = relative.substr(start, slash - start);
+        if (!name.empty() && name != ".") {
+            if (!out.empty()) {
+                out += '/';
+            }
+            out += name;
+        }
+        start = slash + 1;
+    }
+    return out;
+}
+
+struct MainExecutable {
+    MachO::CpuTypeSet types;
+    std::string relative; // inside the bundle, as the component search names files
+};
+
+// "Contents/MacOS/<name>" when there is anything at that place, else "<name>" in the bundle folder itself.
+MainExecutable readExecutable(int bundleFd, int contentsFd, const std::string& name)
+{
+    MainExecutable found;
+    int error = 0;
+    FileDescriptor file = openBeneath(contentsFd, "MacOS/" + name, Kind::file, error);
+    if (file.valid() || (error != ENOENT && error != ENOTDIR)) {
+        found.relative = normalizedRelative("Contents/MacOS/" + name);
+    } else {
+        file = openBeneath(bundleFd, name, Kind::file, error);
+        found.relative = normalizedRelative(name);
+    }
+    if (file.valid()) {
+        found.types = MachO::read(file.get(), false);
+    }
+    return found;
+}
+
 struct ComponentSearch {
     std::vector<std::string> components;
     bool codeSeen = false;
     bool cancelled = false;
 };
 
-ComponentSearch searchComponents(ScanSession& session, const std::string& bundle,
-                                 const std::optional<std::string>& executableKey)
+ComponentSearch searchComponents(ScanSession& session, int bundleFd, const std::string& bundle,
+                                 std::string_view executable, std::string_view plist)
 {
     ComponentSearch search;
-    const std::string bundleKey = ScanPolicy::pathKey(bundle);
+    // The last use of the bundle's descriptor: the walk may use up its read position.
     DirectoryWalker::walk(
-        bundle, session.policy.includeHidden,
+        bundleFd, bundle, session.policy.includeHidden,
         [&](const WalkItem& item) {
             if (!session.checkpoint()) {
                 search.cancelled = true;
                 return WalkDecision::Stop;
             }
-            if (item.type != FileType::regular) {
-                return WalkDecision::Continue;
-            }
-            const std::string key = ScanPolicy::pathKey(item.path);
-            if (executableKey && key == *executableKey) {
+            if (item.type != FileType::regular || item.relative == executable) {
                 return WalkDecision::Continue;
             }
             session.snapshot.path = item.path;
             session.publish(false);
-            const auto types = MachO::readListedRegularFile(item.path);
+            ++session.snapshot.checkedFiles;
+            // The property list was read already, and a file that parses as one is no program.
+            if (item.relative == plist) {
+                return WalkDecision::Continue;
+            }
+            int openError = 0;
+            const FileDescriptor file = FileDescriptor::openBeneath(item.folderFd, item.name, Kind::file, openError);
+            const auto types = file.valid() ? MachO::read(file.get(), true) : MachO::CpuTypeSet{};
             if (!types.empty()) {
                 search.codeSeen = true;
             }
             if (MachO::intelOnly(types)) {
-                const bool inside =
-                    key.size() > bundleKey.size() && key.starts_with(bundleKey) && key[bundleKey.size()] == '/';
-                search.components.push_back(inside ? key.substr(bundleKey.size() + 1)
-                                                   : std::string(PathText::lastComponent(item.path)));
+                search.components.emplace_back(item.relative);
             }
-            ++session.snapshot.checkedFiles;
             return WalkDecision::Continue;
         },
-        [&](const std::string& path, int error) { return session.reportUnreadable(path, error); });
+        [&](const std::string& path, int failure) { return session.reportUnreadable(path, failure); });
     return search;
 }
 
@@ -110,22 +201,24 @@ std::string displayName(const std::vector<std::optional<std::string>>& candidate
 
 namespace BundleReader {
 
-void inspect(ScanSession& session, const std::string& path, EntryKind kind)
+void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
 {
-    const std::string bundle = resolvedPath(path);
-    if (!session.inspectedPaths.insert(bundle).second) {
+    const std::string& bundle = entry.path;
+    if (!session.firstInspection(bundle)) {
         return;
     }
     if (!session.checkpoint()) {
         return;
     }
-    auto plist = PropertyList::readBundleInfo(PathText::appending(bundle, "Contents/Info.plist"));
-    if (!plist) {
-        plist = PropertyList::readBundleInfo(PathText::appending(bundle, "Info.plist"));
-    }
-    const BundleInfo info = plist.value_or(BundleInfo{});
-    const nlohmann::json manifest = kind == EntryKind::browser
-                                        ? Scanner::manifest(bundle).value_or(nlohmann::json::object())
+    const OpenedEntry opened = openEntry(entry);
+    int error = 0;
+    const FileDescriptor contents =
+        opened.folder ? openBeneath(opened.fd, "Contents", Kind::folder, error) : FileDescriptor();
+    std::string_view plistRelative;
+    const BundleInfo info =
+        opened.folder ? readInfo(opened.fd, contents.get(), plistRelative).value_or(BundleInfo{}) : BundleInfo{};
+    const nlohmann::json manifest = kind == EntryKind::browser && opened.folder
+                                        ? Scanner::manifest(opened.fd).value_or(nlohmann::json::object())
                                         : nlohmann::json::object();
 
     const std::string name = Scanner::displayName({info.displayName, info.name, manifestText(manifest, "name")},
@@ -134,25 +227,20 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
     session.snapshot.path = bundle;
     session.publish(!session.policy.throttleProgress);
 
-    const bool folder = FileStatus::isDirectory(bundle).value_or(false);
     const std::string executableName = info.executable.value_or("");
-    std::optional<std::string> executable;
-    if (!folder) {
-        executable = bundle;
-    } else if (!executableName.empty()) {
-        const std::string inMacOS = PathText::appending(bundle, "Contents/MacOS/" + executableName);
-        executable = FileStatus::exists(inMacOS) ? inMacOS : PathText::appending(bundle, executableName);
-    }
     if (!session.checkpoint()) {
         return;
     }
-    const MachO::CpuTypeSet types = executable ? MachO::read(*executable) : MachO::CpuTypeSet{};
-    const std::optional<std::string> executableKey =
-        executable ? std::optional(ScanPolicy::pathKey(*executable)) : std::nullopt;
+    MainExecutable executable;
+    if (!opened.folder) {
+        executable.types = opened.fd >= 0 ? MachO::read(opened.fd, false) : MachO::CpuTypeSet{};
+    } else if (!executableName.empty()) {
+        executable = readExecutable(opened.fd, contents.get(), executableName);
+    }
 
     ComponentSearch search;
-    if (folder) {
-        search = searchComponents(session, bundle, executableKey);
+    if (opened.folder && opened.fd >= 0) {
+        search = searchComponents(session, opened.fd, bundle, executable.relative, plistRelative);
         if (search.cancelled) {
             return;
         }
@@ -160,6 +248,7 @@ void inspect(ScanSession& session, const std::string& path, EntryKind kind)
     if (!session.checkpoint()) {
         return;
     }
+    const MachO::CpuTypeSet& types = executable.types;
     // A generic bundle without any program code is not software.
     if (kind == EntryKind::plugin && executableName.empty() && types.empty() && !search.codeSeen) {
         return;

@@ -40,17 +40,30 @@ constexpr ExtensionKind kExtensions[] = {
 
 } // namespace
 
-std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory)
+std::optional<EntryKind> kindByName(std::string_view name)
 {
-    const std::string extension = TextCase::lower(PathText::extension(path));
+    const std::string extension = TextCase::lower(PathText::extension(name));
     for (const auto& row : kExtensions) {
         if (row.extension == extension) {
-            if (row.kind == EntryKind::plugin &&
-                TextCase::lower(PathText::lastComponent(path)).ends_with(".ofx.bundle")) {
+            if (row.kind == EntryKind::plugin && TextCase::lower(PathText::lastComponent(name)).ends_with(".ofx.bundle")) {
                 return EntryKind::ofx;
             }
             return row.kind;
         }
+    }
+    return std::nullopt;
+}
+
+bool isBrowserExtension(int folderFd)
+{
+    const auto found = manifest(folderFd);
+    return found && found->contains("manifest_version");
+}
+
+std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory)
+{
+    if (const auto byName = kindByName(path)) {
+        return byName;
     }
     if (!isDirectory) {
         isDirectory = FileStatus::isDirectory(path);

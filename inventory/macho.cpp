@@ -89,26 +89,19 @@ CpuTypeSet architectures(std::span<const std::uint8_t> bytes)
     return types;
 }
 
-namespace {
-
-CpuTypeSet readHeader(const std::string& path, bool knownRegular)
+CpuTypeSet read(const std::string& path)
 {
     // On the stack: the reader runs for every file of every bundle and needs no more than this.
     std::array<std::uint8_t, kHeaderBytes> buffer;
-    const std::size_t size = BoundedFile::readHead(path, buffer, knownRegular);
+    const std::size_t size = BoundedFile::readHead(path, buffer, false);
     return architectures(std::span(buffer.data(), size));
 }
 
-} // namespace
-
-CpuTypeSet read(const std::string& path)
+CpuTypeSet read(int fd, bool knownRegular)
 {
-    return readHeader(path, false);
-}
-
-CpuTypeSet readListedRegularFile(const std::string& path)
-{
-    return readHeader(path, true);
+    std::array<std::uint8_t, kHeaderBytes> buffer;
+    const std::size_t size = BoundedFile::readHead(fd, buffer, knownRegular);
+    return architectures(std::span(buffer.data(), size));
 }
 
 bool intelOnly(const CpuTypeSet& types)

@@ -16,9 +16,10 @@ using CpuTypeSet = std::set<CpuType>; // ordered: the architecture text lists ty
 // file (a FIFO, socket, device, folder, missing or unreadable file) gives the empty set.
 CpuTypeSet read(const std::string& path);
 
-// The same for a file a directory listing has just reported as a regular file: saves the type check, the one
-// system call per file that a bundle's component search can do without.
-CpuTypeSet readListedRegularFile(const std::string& path);
+// The same for the file open at `fd`. `knownRegular` is for a file a directory listing has just reported as a
+// regular file: it saves the type check, the one system call per file that a bundle's component search can do
+// without.
+CpuTypeSet read(int fd, bool knownRegular);
 
 // The CPU types named by the header in `bytes`; empty when the bytes are not a (complete) Mach-O header.
 CpuTypeSet architectures(std::span<const std::uint8_t> bytes);

@@ -6,6 +6,7 @@
 #include <plist/plist.h>
 
 #include "inventory/bounded_file.h"
+#include "inventory/file_descriptor.h"
 
 namespace PropertyList {
 namespace {
@@ -53,7 +54,14 @@ std::optional<BundleInfo> bundleInfo(const std::string& bytes)
 
 std::optional<BundleInfo> readBundleInfo(const std::string& path)
 {
-    const auto bytes = BoundedFile::read(path, kLargestPropertyList + 1);
+    int error = 0;
+    const FileDescriptor file = FileDescriptor::openPath(path.c_str(), FileDescriptor::Kind::file, error);
+    return file.valid() ? readBundleInfo(file.get()) : std::nullopt;
+}
+
+std::optional<BundleInfo> readBundleInfo(int fd)
+{
+    const auto bytes = BoundedFile::read(fd, kLargestPropertyList + 1);
     if (!bytes || bytes->size() > kLargestPropertyList) {
         return std::nullopt;
     }

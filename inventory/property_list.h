@@ -22,6 +22,9 @@ namespace PropertyList {
 // No value when the file is missing, unreadable, not a property list, or its top level is not a dictionary.
 std::optional<BundleInfo> readBundleInfo(const std::string& path);
 
+// The same from the file open at `fd`.
+std::optional<BundleInfo> readBundleInfo(int fd);
+
 // The same from bytes already in memory.
 std::optional<BundleInfo> bundleInfo(const std::string& bytes);
 

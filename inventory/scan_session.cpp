@@ -61,3 +61,8 @@ void ScanSession::finishNotices()
                            " nicht zugängliche Pfade. Die Suche ist in diesen Bereichen unvollständig.");
     }
 }
+
+bool ScanSession::firstInspection(const std::string& path)
+{
+    return !m_rememberInspected || m_inspectedPaths.insert(path).second;
+}

@@ -29,16 +29,22 @@ public:
     // Closes the notice list with the overflow notice when places were only counted.
     void finishNotices();
 
+    // Roots that overlap can lead to the same entry twice; only then are inspected paths remembered.
+    void rememberInspectedPaths() { m_rememberInspected = true; }
+    // False when `path` was inspected before in this scan.
+    bool firstInspection(const std::string& path);
+
     const ScanPolicy& policy;
     ScanControl& control;
     ResultCollector results;
     std::vector<std::string> warnings;
-    std::unordered_set<std::string> inspectedPaths;
     ScanProgress snapshot;
 
 private:
     const ProgressObserver& m_observer;
     std::unordered_set<std::string> m_reportedPaths;
+    std::unordered_set<std::string> m_inspectedPaths;
+    bool m_rememberInspected = false;
     std::int64_t m_overflowCount = 0;
     std::chrono::steady_clock::time_point m_lastPublication;
 };

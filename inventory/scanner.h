@@ -32,11 +32,21 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy 
 // `isDirectory` absent means "not known": it is then read from the file system when needed.
 std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory);
 
+// The same from the name (or path) alone, without touching the file system: no value for a folder whose kind
+// only its manifest could tell.
+std::optional<EntryKind> kindByName(std::string_view name);
+
+// Whether the folder open at `folderFd` holds a browser extension's manifest.
+bool isBrowserExtension(int folderFd);
+
 // The first candidate that, trimmed of white space and quotation marks, is a real name (not empty, no unexpanded
 // build variable, no untranslated message key); otherwise the fallback.
 std::string displayName(const std::vector<std::optional<std::string>>& candidates, std::string_view fallback);
 
 // The JSON object in `folder`/manifest.json (at most its first 1 MiB is read); no value otherwise.
 std::optional<nlohmann::json> manifest(const std::string& folder);
+
+// The same for the folder open at `folderFd`; a manifest.json that is a symbolic link is not followed.
+std::optional<nlohmann::json> manifest(int folderFd);
 
 } // namespace Scanner

@@ -1,9 +1,15 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "inventory/directory_walker.h"
 #include "tests/inventory/scan_fixture.h"
 
 namespace {
@@ -136,6 +142,15 @@ TEST(ScanRobustness, HundredThousandFilesInOneFolder)
     EXPECT_EQ(visited, 100'002);
 }
 
+rlim_t openDescriptors()
+{
+    rlim_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
 // Builds and removes a chain of folders deeper than any path the system accepts, relative to open folders.
 class DeepChain {
 public:
@@ -145,9 +160,14 @@ public:
         for (int i = 0; i < depth; ++i) {
             ::mkdirat(fd, "d", 0755);
             if (i == 10 || i == depth - 1) {
-                const int file = ::openat(fd, "Shallow.dylib", O_CREAT | O_WRONLY, 0644);
-                (void)::write(file, kPowerPC.data(), kPowerPC.size());
-                ::close(file);
+                writeLibrary(fd, "Shallow.dylib");
+            }
+            if (i == 10) {
+                // Listed after "d": reached only when the walk comes back up from the bottom of the chain.
+                ::mkdirat(fd, "z", 0755);
+                const int late = ::openat(fd, "z", O_RDONLY | O_DIRECTORY);
+                writeLibrary(late, "Late.dylib");
+                ::close(late);
             }
             const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
             ::close(fd);
@@ -160,6 +180,13 @@ public:
     DeepChain& operator=(const DeepChain&) = delete;
 
 private:
+    static void writeLibrary(int folder, const char* name)
+    {
+        const int file = ::openat(folder, name, O_CREAT | O_WRONLY, 0644);
+        (void)::write(file, kPowerPC.data(), kPowerPC.size());
+        ::close(file);
+    }
+
     static void remove(const std::string& base, int depth)
     {
         std::vector<int> fds{::open(base.c_str(), O_RDONLY | O_DIRECTORY)};
@@ -167,6 +194,8 @@ private:
             fds.push_back(::openat(fds.back(), "d", O_RDONLY | O_DIRECTORY));
         }
         for (int i = depth; i >= 1; --i) {
+            ::unlinkat(fds[i - 1], "z/Late.dylib", 0);
+            ::unlinkat(fds[i - 1], "z", AT_REMOVEDIR);
             ::unlinkat(fds[i - 1], "d/Shallow.dylib", 0);
             ::unlinkat(fds[i], "Shallow.dylib", 0);
             ::close(fds[i]);
@@ -183,13 +212,23 @@ TEST(ScanRobustness, FiveThousandFoldersDeep)
 {
     TempTree tree;
     const DeepChain chain(tree.dir("Root"), 5000);
+    // The walk holds a bounded number of descriptors, whatever the depth: with room for little more than
+    // that bound, it still reaches the bottom of the chain and comes back up to the folder listed after it.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit lowered{openDescriptors() + DirectoryWalker::kMaxOpenFolders + 16, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
     const auto report = Scanner::scan({tree.path("Root")});
-    ASSERT_FALSE(report.apps.empty());
-    EXPECT_EQ(report.apps[0].name, "Shallow");
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
     EXPECT_FALSE(report.cancelled);
-    // Below the longest path the system opens, the walk says so once and goes on with the rest.
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_TRUE(report.warnings[0].ends_with(": Der Pfad ist zu lang.")) << report.warnings[0];
+    ASSERT_EQ(report.apps.size(), 3u);
+    EXPECT_EQ(report.apps[0].name, "Late");
+    EXPECT_EQ(report.apps[1].name, "Shallow");
+    EXPECT_EQ(report.apps[2].name, "Shallow");
+    std::vector<std::size_t> lengths{report.apps[1].path.size(), report.apps[2].path.size()};
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_GT(lengths[1], std::size_t(PATH_MAX));
 }
 
 } // namespace
