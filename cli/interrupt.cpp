@@ -1,7 +1,6 @@
 #include "cli/interrupt.h"
 
 #include <csignal>
-#include <ctime>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -25,10 +24,13 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
     const sigset_t set = interruptSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     m_thread = std::thread([this, set] {
-        const timespec poll{0, 100'000'000};
-        while (!m_done) {
-            if (sigtimedwait(&set, nullptr, &poll) != SIGINT) {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) != 0) {
                 continue;
+            }
+            if (m_done) {
+                return;
             }
             if (m_interrupted.exchange(true)) {
                 ::_exit(int(ExitStatus::Interrupted));
@@ -40,8 +42,8 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
 
 InterruptWatch::~InterruptWatch()
 {
+    // Wakes the watching thread at once instead of letting it poll for the end.
     m_done = true;
+    pthread_kill(m_thread.native_handle(), SIGINT);
     m_thread.join();
-    const sigset_t set = interruptSignals();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }

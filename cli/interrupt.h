@@ -1,6 +1,7 @@
 // Ctrl-C for a long-running command: the first interrupt calls `onFirst` (from a helper thread, never from a
 // signal handler), the second ends the process at once with status 130. Main thread creates it before any
-// other thread, so every thread inherits the blocked signal.
+// other thread, so every thread inherits the blocked signal, and keeps it until the command's output is
+// complete. Once it is gone, Ctrl-C stays blocked: the command's status is decided and the process ends.
 #pragma once
 
 #include <atomic>

@@ -7,8 +7,81 @@
 
 #include <unistd.h>
 
-#include "core/atomic_file.h"
 #include "core/system_error_text.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+} // namespace
+
+OutputStream::OutputStream(const std::optional<std::string>& file) : m_fileName(file)
+{
+    m_buffer.reserve(kBufferSize);
+    if (file) {
+        m_file.emplace(*file);
+        m_openError = m_file->open();
+    } else {
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+}
+
+void OutputStream::write(std::string_view bytes)
+{
+    if (m_buffer.size() + bytes.size() > kBufferSize) {
+        flush();
+    }
+    if (bytes.size() >= kBufferSize) {
+        emit(bytes);
+        return;
+    }
+    m_buffer.append(bytes);
+}
+
+void OutputStream::flush()
+{
+    emit(m_buffer);
+    m_buffer.clear();
+}
+
+void OutputStream::emit(std::string_view pending)
+{
+    if (m_file) {
+        if (!m_openError) {
+            m_file->append(pending);
+        }
+    } else {
+        while (!pending.empty() && m_stdoutError == 0 && !m_pipeClosed) {
+            const ssize_t got = ::write(STDOUT_FILENO, pending.data(), pending.size());
+            if (got > 0) {
+                pending.remove_prefix(std::size_t(got));
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else if (got < 0 && errno == EPIPE) {
+                m_pipeClosed = true;
+            } else {
+                m_stdoutError = got < 0 ? errno : EIO;
+            }
+        }
+    }
+}
+
+ExitStatus OutputStream::finish()
+{
+    flush();
+    if (m_file) {
+        const auto error = m_openError ? m_openError : m_file->commit();
+        if (error) {
+            return Output::fail(ExitStatus::Io, "cannot write " + *m_fileName + ": " + *error);
+        }
+        return ExitStatus::Ok;
+    }
+    if (m_stdoutError != 0) {
+        return Output::fail(ExitStatus::Io,
+                            "cannot write to standard output: " + SystemErrorText::describe(m_stdoutError));
+    }
+    return ExitStatus::Ok;
+}
 
 namespace Output {
 
@@ -20,27 +93,9 @@ ExitStatus fail(ExitStatus status, std::string_view message)
 
 ExitStatus deliver(std::string_view text, const std::optional<std::string>& file)
 {
-    if (file) {
-        if (const auto error = AtomicFile::write(*file, text)) {
-            return fail(ExitStatus::Io, "cannot write " + *file + ": " + *error);
-        }
-        return ExitStatus::Ok;
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t got = ::write(STDOUT_FILENO, text.data() + written, text.size() - written);
-        if (got > 0) {
-            written += std::size_t(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else if (got < 0 && errno == EPIPE) {
-            return ExitStatus::Ok;
-        } else {
-            return fail(ExitStatus::Io, "cannot write to standard output: " + SystemErrorText::describe(errno));
-        }
-    }
-    return ExitStatus::Ok;
+    OutputStream out(file);
+    out.write(text);
+    return out.finish();
 }
 
 } // namespace Output

@@ -1,16 +1,41 @@
-// Where a command's result goes: stdout, or a file replaced atomically. Main thread.
+// Where a command's result goes: stdout, or a file replaced atomically. Written as it is produced, so a report
+// of any size is never held whole. Main thread.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/atomic_file.h"
 #include "cli/exit_status.h"
+
+class OutputStream {
+public:
+    // To `file` (replaced atomically once finished), or to stdout.
+    explicit OutputStream(const std::optional<std::string>& file);
+    OutputStream(const OutputStream&) = delete; // owns its buffer and the temporary file
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    void write(std::string_view bytes);
+    // Flushes and, for a file, puts it in place. A closed pipe on stdout ends quietly with Ok; any other
+    // failure prints one line on stderr and gives Io.
+    ExitStatus finish();
+
+private:
+    void flush();
+    void emit(std::string_view bytes);
+
+    std::optional<AtomicFileWriter> m_file;
+    std::optional<std::string> m_fileName;
+    std::optional<std::string> m_openError;
+    std::string m_buffer;
+    int m_stdoutError = 0;
+    bool m_pipeClosed = false;
+};
 
 namespace Output {
 
-// Writes `text` to stdout, or atomically to `file`. A closed pipe on stdout ends quietly with Ok; any other
-// failure prints one line on stderr and gives Io.
+// Writes `text` to stdout, or atomically to `file`; see OutputStream::finish.
 ExitStatus deliver(std::string_view text, const std::optional<std::string>& file);
 
 // "kelvara-cli: <message>" on stderr, and the status to return.

@@ -1,6 +1,7 @@
 #include "cli/report_formats.h"
 
 #include <algorithm>
+#include <array>
 
 #include <nlohmann/json.hpp>
 
@@ -9,9 +10,11 @@
 namespace ReportFormats {
 namespace {
 
-nlohmann::ordered_json appJson(const AppResult& app)
+using Json = nlohmann::ordered_json;
+
+Json appJson(const AppResult& app)
 {
-    nlohmann::ordered_json value;
+    Json value;
     value["name"] = app.name;
     value["version"] = app.version;
     value["path"] = app.path;
@@ -23,58 +26,105 @@ nlohmann::ordered_json appJson(const AppResult& app)
     value["hasWarning"] = app.hasWarning();
     value["needsAttention"] = app.needsAttention();
     value["assessment"] = app.assessment();
-    value["vendorFinding"] = app.vendorFinding ? toJson(*app.vendorFinding) : nlohmann::ordered_json();
+    value["vendorFinding"] = app.vendorFinding ? toJson(*app.vendorFinding) : Json();
     return value;
+}
+
+// Serialises one value at a given depth of the document, exactly as dumping the whole document with an
+// indent of 2 would, so the report never has to exist as one tree.
+class JsonWriter {
+public:
+    explicit JsonWriter(OutputStream& out)
+        : m_out(out), m_serializer(nlohmann::detail::output_adapter<char>(m_text), ' ',
+                                   nlohmann::json::error_handler_t::replace)
+    {
+    }
+
+    void value(const Json& value, unsigned depth)
+    {
+        m_text.clear();
+        m_serializer.dump(value, true, false, 2, depth * 2);
+        m_out.write(m_text);
+    }
+    void raw(std::string_view text) { m_out.write(text); }
+
+private:
+    OutputStream& m_out;
+    std::string m_text;
+    nlohmann::detail::serializer<Json> m_serializer;
+};
+
+constexpr std::size_t kColumns = 7;
+using Row = std::array<std::string, kColumns>;
+
+Row tableRow(const AppResult& app)
+{
+    return {app.name, std::string(rawValue(app.kind)), app.version, app.status, app.architectures, app.assessment(),
+            app.path};
 }
 
 } // namespace
 
-std::string json(const ScanReport& report)
+void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, OutputStream& out)
 {
-    nlohmann::ordered_json value;
-    value["apps"] = nlohmann::ordered_json::array();
-    for (const auto& app : report.apps) {
-        value["apps"].push_back(appJson(app));
+    JsonWriter json(out);
+    json.raw(report.apps.empty() ? "{\n  \"apps\": []" : "{\n  \"apps\": [\n");
+    for (std::size_t i = 0; i < report.apps.size(); ++i) {
+        json.raw("    ");
+        json.value(appJson(report.apps[i]), 2);
+        json.raw(i + 1 < report.apps.size() ? ",\n" : "\n  ]");
     }
-    value["warnings"] = report.warnings;
-    value["cancelled"] = report.cancelled;
-    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    json.raw(",\n  \"warnings\": ");
+    json.value(Json(report.warnings), 1);
+    json.raw(report.cancelled ? ",\n  \"cancelled\": true" : ",\n  \"cancelled\": false");
+    if (vendorCheck != nullptr) {
+        json.raw(",\n  \"vendorCheck\": ");
+        json.value(Json{{"cancelled", vendorCheck->cancelled},
+                        {"checked", vendorCheck->checked},
+                        {"total", vendorCheck->total}},
+                   1);
+    }
+    json.raw("\n}\n");
 }
 
-std::string table(const ScanReport& report)
+void writeTable(const ScanReport& report, OutputStream& out)
 {
-    const std::vector<std::string> header = {
-        "Eintrag", "Typ", "Version", "Architekturprüfung", "Architektur", "macOS-28-Bewertung", "Pfad"};
-    constexpr std::size_t kLimits[] = {40, 20, 16, 24, 24, 30, SIZE_MAX};
-    std::vector<std::vector<std::string>> rows{header};
+    const Row header = {"Eintrag", "Typ", "Version", "Architekturprüfung", "Architektur", "macOS-28-Bewertung", "Pfad"};
+    constexpr std::size_t kLimits[kColumns] = {40, 20, 16, 24, 24, 30, SIZE_MAX};
+    // Two passes over the records, so that only one row is held at a time: the widths, then the rows.
+    std::array<std::size_t, kColumns> widths{};
+    const auto measure = [&](const Row& row) {
+        for (std::size_t i = 0; i < kColumns; ++i) {
+            widths[i] = std::max(widths[i], TerminalText::columns(TerminalText::fitted(row[i], kLimits[i])));
+        }
+    };
+    measure(header);
     std::size_t warnings = 0;
     std::size_t attention = 0;
     for (const auto& app : report.apps) {
-        rows.push_back({app.name, std::string(rawValue(app.kind)), app.version, app.status, app.architectures,
-                        app.assessment(), app.path});
+        measure(tableRow(app));
         warnings += app.hasWarning() ? 1 : 0;
         attention += app.needsAttention() ? 1 : 0;
     }
-    std::vector<std::size_t> widths(header.size(), 0);
-    for (auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            row[i] = TerminalText::fitted(row[i], kLimits[i]);
-            widths[i] = std::max(widths[i], TerminalText::columns(row[i]));
-        }
-    }
-    std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            out += row[i];
-            if (i + 1 < row.size()) {
-                out += std::string(widths[i] - TerminalText::columns(row[i]) + 2, ' ');
+    std::string line;
+    const auto print = [&](const Row& row) {
+        line.clear();
+        for (std::size_t i = 0; i < kColumns; ++i) {
+            const std::string cell = TerminalText::fitted(row[i], kLimits[i]);
+            line += cell;
+            if (i + 1 < kColumns) {
+                line.append(widths[i] - TerminalText::columns(cell) + 2, ' ');
             }
         }
-        out += '\n';
+        line += '\n';
+        out.write(line);
+    };
+    print(header);
+    for (const auto& app : report.apps) {
+        print(tableRow(app));
     }
-    out += "\n" + std::to_string(report.apps.size()) + " Einträge, " + std::to_string(warnings) + " mit Warnung, " +
-           std::to_string(attention) + " prüfen" + (report.cancelled ? " (Suche abgebrochen)" : "") + "\n";
-    return out;
+    out.write("\n" + std::to_string(report.apps.size()) + " Einträge, " + std::to_string(warnings) + " mit Warnung, " +
+              std::to_string(attention) + " prüfen" + (report.cancelled ? " (Suche abgebrochen)" : "") + "\n");
 }
 
 } // namespace ReportFormats

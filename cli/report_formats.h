@@ -1,20 +1,21 @@
 // The three shapes of a scan report on output: a table for people, the JSON object scripts read, and the
-// window's CSV file. Pure functions; main thread.
+// window's CSV file, each written to the output as it is formatted. Main thread.
 #pragma once
 
-#include <string>
-
+#include "cli/output.h"
+#include "cli/vendor_check.h"
 #include "inventory/scan_report.h"
 
 enum class ReportFormat { table, json, csv };
 
 namespace ReportFormats {
 
-// {"apps":[...],"warnings":[...],"cancelled":…} with texts exactly as in the records; bytes that are not UTF-8
-// (file names may hold any) are written as U+FFFD, because JSON text cannot carry them.
-std::string json(const ScanReport& report);
+// {"apps":[...],"warnings":[...],"cancelled":…} with texts exactly as in the records, followed by
+// "vendorCheck":{"cancelled","checked","total"} when a vendor check ran; bytes that are not UTF-8 (file names
+// may hold any) are written as U+FFFD, because JSON text cannot carry them.
+void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, OutputStream& out);
 
 // Aligned columns and a closing count line; notices are not part of it (they go to stderr).
-std::string table(const ScanReport& report);
+void writeTable(const ScanReport& report, OutputStream& out);
 
 } // namespace ReportFormats

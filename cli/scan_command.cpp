@@ -108,13 +108,15 @@ ExitStatus runScan(std::span<const std::string_view> args)
 
     ScanControl control;
     std::stop_source vendorStop;
+    // Watched until the report is out: a first Ctrl-C at any moment, also while the report is written, still
+    // gives the whole report and status 130; only a second one ends at once.
+    const InterruptWatch interrupt([&] {
+        control.cancel();
+        vendorStop.request_stop();
+    });
     ScanReport report;
     std::optional<VendorCheckOutcome> vendorCheck;
     {
-        const InterruptWatch interrupt([&] {
-            control.cancel();
-            vendorStop.request_stop();
-        });
         ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0));
         report = Scanner::scan(roots, policy, control, progress.observer());
         // The window has nothing to check before a scan finished with entries; neither has the command.
@@ -130,15 +132,17 @@ ExitStatus runScan(std::span<const std::string_view> args)
     if (vendorCheck) {
         std::fprintf(stderr, "%s\n", vendorCheck->finalText.c_str());
     }
-    const std::string text = format == ReportFormat::json    ? ReportFormats::json(report)
-                             : format == ReportFormat::table ? ReportFormats::table(report)
-                                                             : CsvExport::text(report.apps);
-    const ExitStatus delivered = Output::deliver(text, options.output);
+    OutputStream out(options.output);
+    switch (format) {
+    case ReportFormat::json: ReportFormats::writeJson(report, vendorCheck ? &*vendorCheck : nullptr, out); break;
+    case ReportFormat::table: ReportFormats::writeTable(report, out); break;
+    case ReportFormat::csv: CsvExport::write(report.apps, [&out](std::string_view part) { out.write(part); }); break;
+    }
+    const ExitStatus delivered = out.finish();
     if (delivered != ExitStatus::Ok) {
         return delivered;
     }
-    const bool vendorCheckCancelled = vendorCheck && vendorCheck->cancelled;
-    return report.cancelled || vendorCheckCancelled ? ExitStatus::Interrupted : ExitStatus::Ok;
+    return interrupt.interrupted() ? ExitStatus::Interrupted : ExitStatus::Ok;
 }
 
 } // namespace

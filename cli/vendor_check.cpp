@@ -19,5 +19,7 @@ VendorCheckOutcome checkVendors(std::vector<AppResult>& apps, ProgressLine& prog
                   stop);
     runToEnd(run, [&](const std::string& url) { return VendorClient::fetch(url, stop); });
     outcome.cancelled = run.cancelled();
+    outcome.checked = run.runResults().size();
+    outcome.total = run.total();
     return outcome;
 }

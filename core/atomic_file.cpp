@@ -11,7 +11,6 @@
 #include "core/path_text.h"
 #include "core/system_error_text.h"
 
-namespace AtomicFile {
 namespace {
 
 std::string folderOf(const std::string& path)
@@ -32,27 +31,39 @@ std::string temporaryName()
     return name;
 }
 
-bool writeAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        content.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
 } // namespace
 
-std::optional<std::string> write(const std::string& path, std::string_view content)
+AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
+{
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+    if (!m_committed && !m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+    }
+}
+
+std::optional<std::string> AtomicFileWriter::fail(int error)
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    return SystemErrorText::describe(error);
+}
+
+std::optional<std::string> AtomicFileWriter::open()
 {
     struct stat target {};
-    const bool exists = ::lstat(path.c_str(), &target) == 0;
+    const bool exists = ::lstat(m_path.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) {
         return SystemErrorText::describe(EISDIR);
     }
@@ -60,46 +71,78 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
     if (exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
         return std::string("Das Ziel ist keine gewöhnliche Datei.");
     }
-    const std::string folder = folderOf(path);
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temporary = PathText::appending(folder, temporaryName());
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return SystemErrorText::describe(errno);
+    const std::string folder = folderOf(m_path);
+    for (int attempt = 0; m_fd < 0 && attempt < 16; ++attempt) {
+        m_temporary = PathText::appending(folder, temporaryName());
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            m_temporary.clear();
+            return SystemErrorText::describe(error);
         }
     }
-    if (fd < 0) {
+    if (m_fd < 0) {
+        m_temporary.clear();
         return SystemErrorText::describe(EEXIST);
     }
-    const auto fail = [&](int error) {
-        if (fd >= 0) {
-            ::close(fd);
+    if (exists && S_ISREG(target.st_mode) && ::fchmod(m_fd, target.st_mode & 0777) != 0) {
+        return fail(errno);
+    }
+    return std::nullopt;
+}
+
+void AtomicFileWriter::append(std::string_view bytes)
+{
+    while (m_error == 0 && m_fd >= 0 && !bytes.empty()) {
+        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+            }
+            continue;
         }
-        ::unlink(temporary.c_str());
-        return SystemErrorText::describe(error);
-    };
-    if (exists && S_ISREG(target.st_mode) && ::fchmod(fd, target.st_mode & 0777) != 0) {
+        bytes.remove_prefix(std::size_t(written));
+    }
+}
+
+std::optional<std::string> AtomicFileWriter::commit()
+{
+    if (m_fd < 0) {
+        return SystemErrorText::describe(EBADF);
+    }
+    if (m_error != 0) {
+        return fail(m_error);
+    }
+    if (::fsync(m_fd) != 0) {
         return fail(errno);
     }
-    if (!writeAll(fd, content) || ::fsync(fd) != 0) {
-        return fail(errno);
-    }
-    const int closed = ::close(fd);
-    fd = -1;
+    const int closed = ::close(m_fd);
+    m_fd = -1;
     if (closed != 0) {
         return fail(errno);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
         return fail(errno);
     }
+    m_committed = true;
     // The rename itself reaches the disk with the folder; the new file is complete either way.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return std::nullopt;
+}
+
+namespace AtomicFile {
+
+std::optional<std::string> write(const std::string& path, std::string_view content)
+{
+    AtomicFileWriter writer(path);
+    if (auto error = writer.open()) {
+        return error;
+    }
+    writer.append(content);
+    return writer.commit();
 }
 
 } // namespace AtomicFile

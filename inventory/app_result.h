@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inventory/entry_kind.h"
+#include "inventory/optional_box.h"
 #include "inventory/vendor_finding.h"
 
 struct AppResult {
@@ -17,7 +18,7 @@ struct AppResult {
     std::vector<std::string> components;
     std::string architectures;
     std::string bundleIdentifier;
-    std::optional<VendorFinding> vendorFinding;
+    OptionalBox<VendorFinding> vendorFinding; // most entries are never checked
     EntryKind kind = EntryKind::application;
 
     [[nodiscard]] const std::string& id() const { return path; }

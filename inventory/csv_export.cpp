@@ -89,19 +89,27 @@ void appendRow(std::string& out, const AppResult& app)
 
 } // namespace
 
-std::string text(const std::vector<AppResult>& results)
+void write(const std::vector<AppResult>& results, const std::function<void(std::string_view)>& out)
 {
-    std::string out(kByteOrderMark);
+    std::string row(kByteOrderMark);
     for (std::size_t i = 0; i < kHeaders.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            row += ',';
         }
-        appendField(out, kHeaders[i]);
+        appendField(row, kHeaders[i]);
     }
+    out(row);
     for (const auto& app : results) {
-        out += kRowSeparator;
-        appendRow(out, app);
+        row.assign(kRowSeparator);
+        appendRow(row, app);
+        out(row);
     }
+}
+
+std::string text(const std::vector<AppResult>& results)
+{
+    std::string out;
+    write(results, [&out](std::string_view part) { out += part; });
     return out;
 }
 

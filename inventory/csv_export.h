@@ -2,7 +2,9 @@
 // quoted, CRLF between rows, formula-like cells neutralised. Pure function; any thread.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inventory/app_result.h"
@@ -12,5 +14,8 @@ namespace CsvExport {
 // The complete file content: a header row and one row per entry in the given order, UTF-8 with a leading
 // U+FEFF and no line break after the last row.
 std::string text(const std::vector<AppResult>& results);
+
+// The same content handed to `out` in parts (a row at a time), for writing a large inventory as it is made.
+void write(const std::vector<AppResult>& results, const std::function<void(std::string_view)>& out);
 
 } // namespace CsvExport

@@ -1,7 +1,13 @@
 #include "inventory/result_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include <sys/mman.h>
 #include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -12,8 +18,30 @@ struct Entry {
     std::string sortKey;
 };
 
+// Each chunk is a mapping of its own rather than heap memory: when the final report moves the records out,
+// every emptied chunk goes back to the system at once, so the report never holds the records twice, whatever
+// the allocator would have kept.
 struct Chunk {
-    std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(kChunkSize);
+    static constexpr std::size_t kBytes = kChunkSize * sizeof(Entry);
+
+    Chunk()
+    {
+        void* mapped = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        entries = static_cast<Entry*>(mapped);
+        std::uninitialized_default_construct_n(entries, kChunkSize);
+    }
+    ~Chunk()
+    {
+        std::destroy_n(entries, kChunkSize);
+        ::munmap(entries, kBytes);
+    }
+    Chunk(const Chunk&) = delete; // owns its mapping
+    Chunk& operator=(const Chunk&) = delete;
+
+    Entry* entries = nullptr;
     // Written by the scan thread before any snapshot that reaches into this chunk is handed over.
     std::unique_ptr<Chunk> next;
 };
@@ -123,4 +151,52 @@ ResultList ResultCollector::list() const
 std::vector<AppResult> ResultCollector::sorted() const
 {
     return list().toVector();
+}
+
+std::vector<AppResult> ResultCollector::takeSorted()
+{
+    if (m_store.use_count() > 1) {
+        std::vector<AppResult> copied = sorted();
+        m_store = std::make_shared<Store>();
+        m_count = 0;
+        return copied;
+    }
+    // Out of the chunks in the order they were filled, each chunk freed as soon as it is empty ...
+    std::vector<AppResult> records;
+    std::vector<std::string> keys;
+    records.reserve(m_count);
+    keys.reserve(m_count);
+    std::unique_ptr<Chunk> chunk = std::move(m_store->head);
+    while (chunk && records.size() < m_count) {
+        for (std::size_t i = 0; i < kChunkSize && records.size() < m_count; ++i) {
+            records.push_back(std::move(chunk->entries[i].record));
+            keys.push_back(std::move(chunk->entries[i].sortKey));
+        }
+        chunk = std::move(chunk->next);
+    }
+    m_store = std::make_shared<Store>();
+    m_count = 0;
+    // ... then into name order in place, following each cycle of the permutation.
+    std::vector<std::uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    keys = {};
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        AppResult held = std::move(records[start]);
+        std::uint32_t at = start;
+        for (;;) {
+            const std::uint32_t from = order[at];
+            order[at] = at;
+            if (from == start) {
+                records[at] = std::move(held);
+                break;
+            }
+            records[at] = std::move(records[from]);
+            at = from;
+        }
+    }
+    return records;
 }

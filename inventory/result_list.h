@@ -79,6 +79,9 @@ public:
     [[nodiscard]] ResultList list() const;
     // All records in name order, for the final report.
     [[nodiscard]] std::vector<AppResult> sorted() const;
+    // The same, moving the records out when no snapshot shares them any more (copying them otherwise), so
+    // the report never needs room for the records twice. The collector is empty afterwards.
+    [[nodiscard]] std::vector<AppResult> takeSorted();
 
     struct Store;
 

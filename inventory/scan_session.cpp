@@ -66,3 +66,9 @@ bool ScanSession::firstInspection(const std::string& path)
 {
     return !m_rememberInspected || m_inspectedPaths.insert(path).second;
 }
+
+std::vector<AppResult> ScanSession::takeSortedResults()
+{
+    snapshot.completedResults = ResultList();
+    return results.takeSorted();
+}

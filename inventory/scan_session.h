@@ -29,6 +29,9 @@ public:
     // Closes the notice list with the overflow notice when places were only counted.
     void finishNotices();
 
+    // The records in name order for the report; the session's own snapshot lets go of them first.
+    std::vector<AppResult> takeSortedResults();
+
     // Roots that overlap can lead to the same entry twice; only then are inspected paths remembered.
     void rememberInspectedPaths() { m_rememberInspected = true; }
     // False when `path` was inspected before in this scan.

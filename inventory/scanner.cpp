@@ -149,7 +149,7 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
     }
     session.finishNotices();
     session.publish(true);
-    return ScanReport{session.results.sorted(), std::move(session.warnings), control.isCancelled()};
+    return ScanReport{session.takeSortedResults(), std::move(session.warnings), control.isCancelled()};
 }
 
 ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy)
