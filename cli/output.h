@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/atomic_file.h"
 #include "cli/exit_status.h"
+#include "core/atomic_file.h"
 
 class OutputStream {
 public:

@@ -35,8 +35,8 @@ Json appJson(const AppResult& app)
 class JsonWriter {
 public:
     explicit JsonWriter(OutputStream& out)
-        : m_out(out), m_serializer(nlohmann::detail::output_adapter<char>(m_text), ' ',
-                                   nlohmann::json::error_handler_t::replace)
+        : m_out(out),
+          m_serializer(nlohmann::detail::output_adapter<char>(m_text), ' ', nlohmann::json::error_handler_t::replace)
     {
     }
 

@@ -23,7 +23,8 @@ std::optional<nlohmann::json> manifest(const std::string& folder)
 std::optional<nlohmann::json> manifest(int folderFd)
 {
     int error = 0;
-    const FileDescriptor file = FileDescriptor::openBeneath(folderFd, "manifest.json", FileDescriptor::Kind::file, error);
+    const FileDescriptor file =
+        FileDescriptor::openBeneath(folderFd, "manifest.json", FileDescriptor::Kind::file, error);
     const auto bytes = file.valid() ? BoundedFile::read(file.get(), kManifestLimit) : std::nullopt;
     if (!bytes) {
         return std::nullopt;

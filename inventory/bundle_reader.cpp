@@ -61,8 +61,8 @@ OpenedEntry openEntry(const EntryLocation& entry)
                                            : ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     } else {
         opened.folder = entry.isDirectory.value_or(false);
-        opened.own = FileDescriptor::openBeneath(entry.folderFd, entry.name, opened.folder ? Kind::folder : Kind::file,
-                                                 error);
+        opened.own =
+            FileDescriptor::openBeneath(entry.folderFd, entry.name, opened.folder ? Kind::folder : Kind::file, error);
     }
     opened.fd = opened.own.get();
     return opened;

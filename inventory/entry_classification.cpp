@@ -45,7 +45,8 @@ std::optional<EntryKind> kindByName(std::string_view name)
     const std::string extension = TextCase::lower(PathText::extension(name));
     for (const auto& row : kExtensions) {
         if (row.extension == extension) {
-            if (row.kind == EntryKind::plugin && TextCase::lower(PathText::lastComponent(name)).ends_with(".ofx.bundle")) {
+            if (row.kind == EntryKind::plugin &&
+                TextCase::lower(PathText::lastComponent(name)).ends_with(".ofx.bundle")) {
                 return EntryKind::ofx;
             }
             return row.kind;

@@ -1,7 +1,7 @@
 #include "inventory/file_descriptor.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 

@@ -10,7 +10,7 @@
 template <class T> class OptionalBox {
 public:
     OptionalBox() = default;
-    OptionalBox(std::nullopt_t) {} // NOLINT: converts like std::optional does
+    OptionalBox(std::nullopt_t) {}                                           // NOLINT: converts like std::optional does
     OptionalBox(T value) : m_value(std::make_unique<T>(std::move(value))) {} // NOLINT
     OptionalBox(const std::optional<T>& value) : m_value(value ? std::make_unique<T>(*value) : nullptr) {} // NOLINT
     OptionalBox(const OptionalBox& other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}

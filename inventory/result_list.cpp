@@ -5,9 +5,9 @@
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
 #include <mutex>
 #include <numeric>
+#include <sys/mman.h>
 
 namespace {
 
@@ -179,7 +179,8 @@ std::vector<AppResult> ResultCollector::takeSorted()
     // ... then into name order in place, following each cycle of the permutation.
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
     keys = {};
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         if (order[start] == start) {

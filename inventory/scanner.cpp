@@ -101,8 +101,7 @@ bool walkRoot(ScanSession& session, const std::string& root, const std::string& 
             }
             entryPath.resize(resolvedLength);
             entryPath += item.relative;
-            BundleReader::inspect(session, {item.folderFd, item.name, isFolder, item.openFolder(), entryPath},
-                                  *found);
+            BundleReader::inspect(session, {item.folderFd, item.name, isFolder, item.openFolder(), entryPath}, *found);
             return WalkDecision::SkipChildren;
         },
         [&](const std::string& path, int failure) { return session.reportUnreadable(path, failure); });

@@ -140,6 +140,24 @@ TEST(ScanCommand, InterruptCancelsAndStillPrintsThePartialReport)
     EXPECT_LT(report["apps"].size(), 60u);
 }
 
+TEST(ScanCommand, InterruptWhileTheReportIsWrittenStillGivesAllOfIt)
+{
+    // More report than a pipe holds: once the first part is out, the scan has finished and the command is
+    // writing the rest, blocked on the pipe nobody reads yet.
+    TempTree tree;
+    for (int bundle = 0; bundle < 400; ++bundle) {
+        tree.file("Root/Plugin" + std::to_string(bundle) + ".dylib", "not a program");
+    }
+    ChildProcess child({kCli, "scan", "--no-progress", "--no-default-roots", "--format", "json", tree.path("Root")});
+    ASSERT_TRUE(child.waitForOutput(60s));
+    child.signal(SIGINT);
+    const auto run = child.finish();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["cancelled"], false);
+    EXPECT_EQ(report["apps"].size(), 400u);
+}
+
 TEST(ScanCommand, ClosedPipeEndsQuietly)
 {
     ChildProcess child({kCli, "scan", "--no-progress", "--no-default-roots", "--format", "json", kSamples});

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "manufacturer/manufacturer_preferences.h"
 #include "tests/support/bundle_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
+#include "workspace/settings_store.h"
 
 namespace {
 
@@ -76,6 +84,49 @@ TEST(ScanCommand, CheckVendorsPutsTheFindingIntoEveryFormat)
         cli(tree, "scan --no-default-roots --no-progress --format json " + tree.path("apps"));
     EXPECT_TRUE(nlohmann::json::parse(unchecked.out).at("apps").at(0).at("vendorFinding").is_null());
     EXPECT_EQ(unchecked.err, "");
+}
+
+TEST(ScanCommand, CancelledVendorCheckSaysSoApartFromTheScan)
+{
+    TempTree tree;
+    tree.dir("home");
+    // A page on a loopback port that takes the connection and never answers: the check waits on it.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string page = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/support";
+    for (const char* name : {"First", "Second"}) {
+        tree.file(std::string("apps/") + name + ".app/Contents/MacOS/Main", "not a program");
+        writePlist(
+            tree, std::string("apps/") + name + ".app/Contents/Info.plist",
+            {{"CFBundleExecutable", std::string("Main")}, {"CFBundleIdentifier", std::string("com.example.") + name}});
+    }
+    // The assignments are stored where the command reads them, through the same store.
+    ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    SettingsStore store;
+    ASSERT_TRUE(
+        ManufacturerPreferences::saveSources(store, {{"com.example.First", page}, {"com.example.Second", page}}));
+
+    ChildProcess child({"/usr/bin/env", "HOME=" + tree.path("home"), "XDG_CONFIG_HOME=" + tree.path("config"),
+                        KELVARA_CLI_PATH, "scan", "--no-default-roots", "--check-vendors", "--progress", "--format",
+                        "json", tree.path("apps")});
+    ASSERT_TRUE(child.waitForError("Quelle: 127.0.0.1", std::chrono::seconds(60)));
+    child.signal(SIGINT);
+    const ProcessResult run = child.finish();
+    ::close(listener);
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report.at("cancelled"), false); // the scan itself ran to its end
+    EXPECT_EQ(report.at("apps").size(), 2u);
+    const auto& check = report.at("vendorCheck");
+    EXPECT_EQ(check.at("cancelled"), true);
+    EXPECT_EQ(check.at("total"), 2);
+    EXPECT_LT(check.at("checked").get<int>(), 2);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include <csignal>
 #include <stdexcept>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +101,21 @@ bool ChildProcess::waitForError(const std::string& text, std::chrono::seconds ti
         pump(50);
     }
     return true;
+}
+
+bool ChildProcess::waitForOutput(std::chrono::seconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int pending = 0;
+        if (::ioctl(m_out, FIONREAD, &pending) == 0 && pending > 0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void ChildProcess::signal(int number) const

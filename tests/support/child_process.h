@@ -23,6 +23,8 @@ public:
 
     // Collects stderr until it contains `text`; false when the time ran out or the child ended first.
     bool waitForError(const std::string& text, std::chrono::seconds timeout);
+    // Waits, without reading, until something is waiting in its stdout pipe.
+    bool waitForOutput(std::chrono::seconds timeout);
     void signal(int number) const;
     // Closes our end of its stdout, as a reader that stops early does.
     void closeOutput();

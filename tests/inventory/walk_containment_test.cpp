@@ -1,0 +1,234 @@
+// The walk never leaves its roots: not through links planted beforehand, and not through folders swapped
+// for links while scans run, as root and as an unprivileged user.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "inventory/file_descriptor.h"
+#include "tests/inventory/scan_fixture.h"
+#include "tests/support/unprivileged.h"
+
+namespace {
+
+using namespace scan_fixture;
+using namespace std::chrono_literals;
+
+// An outside folder whose every readable part says "Escaped": an entry, a bundle's Contents and a program.
+void writeOutside(const TempTree& tree)
+{
+    const Programs p = programs();
+    writePlist(tree, "Outside/Escaped.app/Contents/Info.plist", {{"CFBundleName", std::string("Escaped")}});
+    tree.copy("Outside/Escaped.app/Contents/MacOS/Escaped", p.intel);
+    writePlist(tree, "Outside/Info.plist",
+               {{"CFBundleName", std::string("Escaped")}, {"CFBundleExecutable", std::string("Real")}});
+    tree.copy("Outside/MacOS/Real", p.intel);
+    tree.copy("Outside/Escaped.dylib", p.intel);
+}
+
+void writeRoot(const TempTree& tree)
+{
+    const Programs p = programs();
+    for (const char* bundle : {"Root/Plugins/Real.vst3", "Root/Plugins/Deep/Nested/Other.vst3"}) {
+        writePlist(tree, std::string(bundle) + "/Contents/Info.plist",
+                   {{"CFBundleName", std::string("Real")}, {"CFBundleExecutable", std::string("Real")}});
+        tree.copy(std::string(bundle) + "/Contents/MacOS/Real", p.arm64);
+        tree.copy(std::string(bundle) + "/Contents/Resources/helper", p.arm64);
+    }
+    tree.copy("Root/Plugins/Deep/Nested/Native.dylib", p.arm64);
+}
+
+// Nothing in the report comes from outside the root.
+std::string escape(const ScanReport& report, const std::string& root)
+{
+    for (const auto& app : report.apps) {
+        // Every program inside the root is arm64; every one outside it is Intel.
+        if (!app.path.starts_with(root + "/") || app.name.find("Escaped") != std::string::npos ||
+            app.architectures.find("x86_64") != std::string::npos) {
+            return app.name + " at " + app.path + " (" + app.status + ")";
+        }
+        for (const auto& component : app.components) {
+            return "component " + component + " in " + app.path;
+        }
+    }
+    return {};
+}
+
+TEST(WalkContainment, PlantedLinksAreNeverFollowed)
+{
+    if (!MachOFixtures::instance().skipReason().empty()) {
+        GTEST_SKIP() << MachOFixtures::instance().skipReason();
+    }
+    TempTree tree;
+    writeOutside(tree);
+    writeRoot(tree);
+    const std::string outside = tree.path("Outside");
+    // Links in every place the scan opens something: a folder of the walk, a bundle's Contents, its property
+    // list and executable, a file in its component search, a manifest.
+    tree.symlink("Root/Plugins/Linked", outside);
+    tree.symlink("Root/Plugins/Linked.vst3", outside + "/Escaped.app");
+    writePlist(tree, "Root/Plugins/Planted.vst3/Info.plist", {{"CFBundleExecutable", std::string("Main")}});
+    tree.symlink("Root/Plugins/Planted.vst3/Contents", outside);
+    tree.symlink("Root/Plugins/Planted.vst3/Main", outside + "/MacOS/Real");
+    tree.symlink("Root/Plugins/Planted.vst3/Resources/tool", outside + "/Escaped.dylib");
+    tree.symlink("Root/Plugins/Extension/manifest.json", outside + "/manifest.json");
+    tree.file("Outside/manifest.json", R"({"manifest_version": 3, "name": "Escaped"})");
+
+    const auto report = Scanner::scan({tree.path("Root")});
+    EXPECT_EQ(escape(report, tree.path("Root")), "");
+    EXPECT_EQ(
+        summaries(report, tree),
+        (std::vector<std::string>{
+            "Native | – | Apple Silicon | arm64 |  |  | Native Bibliothek | Root/Plugins/Deep/Nested/Native.dylib",
+            "Planted | – | Unklar | Nicht erkannt |  |  | VST3 | Root/Plugins/Planted.vst3",
+            "Real | – | Apple Silicon | arm64 |  |  | VST3 | Root/Plugins/Deep/Nested/Other.vst3",
+            "Real | – | Apple Silicon | arm64 |  |  | VST3 | Root/Plugins/Real.vst3",
+        }));
+}
+
+// Swaps folders of the root for links to "/" and to the outside folder, and back, until stopped.
+class Swapper {
+public:
+    Swapper(const TempTree& tree, std::vector<std::string> targets) : m_targets(std::move(targets))
+    {
+        for (const char* folder :
+             {"Root/Plugins", "Root/Plugins/Deep/Nested", "Root/Plugins/Real.vst3", "Root/Plugins/Real.vst3/Contents",
+              "Root/Plugins/Deep/Nested/Other.vst3/Contents/MacOS"}) {
+            m_folders.push_back(tree.path(folder));
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+    ~Swapper()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    Swapper(const Swapper&) = delete; // owns the swapping thread
+    Swapper& operator=(const Swapper&) = delete;
+
+private:
+    void run()
+    {
+        std::mt19937 random(42);
+        while (!m_stop) {
+            const std::string& folder = m_folders[random() % m_folders.size()];
+            const std::string& target = m_targets[random() % m_targets.size()];
+            const std::string away = folder + ".away";
+            if (::rename(folder.c_str(), away.c_str()) != 0) {
+                continue;
+            }
+            ::symlink(target.c_str(), folder.c_str());
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+            ::unlink(folder.c_str());
+            ::rename(away.c_str(), folder.c_str());
+        }
+    }
+
+    std::vector<std::string> m_folders;
+    std::vector<std::string> m_targets;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Scans until `budget` is used up; each scan is cancelled after a few seconds, so one that wandered off into
+// "/" still ends and is caught by its report.
+std::string scanWhileSwapping(const std::string& root, std::chrono::seconds budget, int& scans)
+{
+    const auto end = std::chrono::steady_clock::now() + budget;
+    for (scans = 0; std::chrono::steady_clock::now() < end; ++scans) {
+        ScanControl control;
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            const auto limit = std::chrono::steady_clock::now() + 3s;
+            while (!done && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(10ms);
+            }
+            control.cancel();
+        });
+        const auto report = Scanner::scan({root}, ScanPolicy::standard, control, {});
+        done = true;
+        watchdog.join();
+        if (auto found = escape(report, root); !found.empty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+TEST(WalkContainment, FoldersSwappedForLinksDuringScans)
+{
+    if (!MachOFixtures::instance().skipReason().empty()) {
+        GTEST_SKIP() << MachOFixtures::instance().skipReason();
+    }
+    TempTree tree;
+    writeOutside(tree);
+    writeRoot(tree);
+    const std::string root = tree.path("Root");
+    int scans = 0;
+    {
+        const Swapper swapper(tree, {"/", tree.path("Outside")});
+        EXPECT_EQ(scanWhileSwapping(root, 8s, scans), "");
+    }
+    EXPECT_GT(scans, 10);
+
+    openForOthers(root);
+    ::chmod(tree.path("Outside").c_str(), 0755);
+    std::string failure;
+    const Swapper swapper(tree, {"/", tree.path("Outside")});
+    EXPECT_TRUE(runUnprivileged(
+        [&] {
+            int unprivilegedScans = 0;
+            const std::string found = scanWhileSwapping(root, 8s, unprivilegedScans);
+            if (!found.empty()) {
+                std::fprintf(stderr, "escaped: %s\n", found.c_str());
+            }
+            return found.empty() && unprivilegedScans > 10;
+        },
+        failure))
+        << failure;
+}
+
+TEST(FileDescriptor, OpensBeneathTheFolderOnly)
+{
+    TempTree tree;
+    tree.file("Folder/Sub/file", "x");
+    tree.symlink("Folder/link", tree.path("Folder/Sub/file"));
+    tree.symlink("Folder/linkedSub", tree.path("Folder/Sub"));
+    ::mkfifo(tree.path("Folder/fifo").c_str(), 0644);
+    int openError = 0;
+    const FileDescriptor folder =
+        FileDescriptor::openPath(tree.path("Folder").c_str(), FileDescriptor::Kind::folder, openError);
+    ASSERT_TRUE(folder.valid());
+    struct Case {
+        const char* relative;
+        FileDescriptor::Kind kind;
+        int error;
+    };
+    const Case cases[] = {
+        {"Sub/file", FileDescriptor::Kind::file, 0},
+        {"./Sub//file", FileDescriptor::Kind::file, 0},
+        {"Sub", FileDescriptor::Kind::folder, 0},
+        {"", FileDescriptor::Kind::folder, 0},
+        {"fifo", FileDescriptor::Kind::file, 0}, // opens without waiting for a writer
+        {"link", FileDescriptor::Kind::file, ELOOP},
+        {"linkedSub/file", FileDescriptor::Kind::file, ENOTDIR},
+        {"Sub/../Sub/file", FileDescriptor::Kind::file, ELOOP},
+        {"..", FileDescriptor::Kind::folder, ELOOP},
+        {"Sub/file", FileDescriptor::Kind::folder, ENOTDIR},
+        {"missing", FileDescriptor::Kind::file, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        int error = -1;
+        const FileDescriptor opened = FileDescriptor::openBeneath(folder.get(), c.relative, c.kind, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(opened.valid(), c.error == 0);
+    }
+}
+
+} // namespace
