@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 
 #include "core/path_text.h"
-#include "core/white_space.h"
 #include "inventory/architecture_verdict.h"
 #include "inventory/directory_walker.h"
 #include "inventory/file_descriptor.h"
 #include "inventory/property_list.h"
-#include "inventory/scan_session.h"
+#include "inventory/scan_working_state.h"
+#include "inventory/scanner.h"
 #include "inventory/status_text.h"
 
 namespace {
@@ -134,24 +134,22 @@ struct ComponentSearch {
     bool cancelled = false;
 };
 
-ComponentSearch searchComponents(ScanSession& session, int bundleFd, const std::string& bundle,
+ComponentSearch searchComponents(ScanWorkingState& state, int bundleFd, const std::string& bundle,
                                  std::string_view executable, std::string_view plist)
 {
     ComponentSearch search;
     // The last use of the bundle's descriptor: the walk may use up its read position.
     DirectoryWalker::walk(
-        bundleFd, bundle, session.policy.includeHidden,
+        bundleFd, bundle, state.policy().includeHidden,
         [&](const WalkItem& item) {
-            if (!session.checkpoint()) {
+            if (!state.checkpoint()) {
                 search.cancelled = true;
                 return WalkDecision::Stop;
             }
             if (item.type != FileType::regular || item.relative == executable) {
                 return WalkDecision::Continue;
             }
-            session.snapshot.path = item.path;
-            session.publish(false);
-            ++session.snapshot.checkedFiles;
+            state.checkFile(item.path);
             // The property list was read already, and a file that parses as one is no program.
             if (item.relative == plist) {
                 return WalkDecision::Continue;
@@ -167,47 +165,21 @@ ComponentSearch searchComponents(ScanSession& session, int bundleFd, const std::
             }
             return WalkDecision::Continue;
         },
-        [&](const std::string& path, int failure) { return session.reportUnreadable(path, failure); });
+        [&](const std::string& path, int failure) { return state.reportUnreadable(path, failure); });
     return search;
 }
 
 } // namespace
 
-namespace Scanner {
-
-std::string displayName(const std::vector<std::optional<std::string>>& candidates, std::string_view fallback)
-{
-    for (const auto& candidate : candidates) {
-        if (!candidate) {
-            continue;
-        }
-        std::string_view name = WhiteSpace::trimmed(*candidate);
-        while (!name.empty() && name.front() == '"') {
-            name.remove_prefix(1);
-        }
-        while (!name.empty() && name.back() == '"') {
-            name.remove_suffix(1);
-        }
-        // Unexpanded build variables and untranslated message keys are not names.
-        if (!name.empty() && name.find("$(") == std::string_view::npos && name.find("${") == std::string_view::npos &&
-            !name.starts_with("__MSG_")) {
-            return std::string(name);
-        }
-    }
-    return std::string(fallback);
-}
-
-} // namespace Scanner
-
 namespace BundleReader {
 
-void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
+void inspect(ScanWorkingState& state, const EntryLocation& entry, EntryKind kind)
 {
     const std::string& bundle = entry.path;
-    if (!session.firstInspection(bundle)) {
+    if (!state.firstInspection(bundle)) {
         return;
     }
-    if (!session.checkpoint()) {
+    if (!state.checkpoint()) {
         return;
     }
     const OpenedEntry opened = openEntry(entry);
@@ -223,12 +195,10 @@ void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
 
     const std::string name = Scanner::displayName({info.displayName, info.name, manifestText(manifest, "name")},
                                                   PathText::lastComponentWithoutExtension(bundle));
-    session.snapshot.appName = name;
-    session.snapshot.path = bundle;
-    session.publish(!session.policy.throttleProgress);
+    state.showEntry(name, bundle);
 
     const std::string executableName = info.executable.value_or("");
-    if (!session.checkpoint()) {
+    if (!state.checkpoint()) {
         return;
     }
     MainExecutable executable;
@@ -240,12 +210,12 @@ void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
 
     ComponentSearch search;
     if (opened.folder && opened.fd >= 0) {
-        search = searchComponents(session, opened.fd, bundle, executable.relative, plistRelative);
+        search = searchComponents(state, opened.fd, bundle, executable.relative, plistRelative);
         if (search.cancelled) {
             return;
         }
     }
-    if (!session.checkpoint()) {
+    if (!state.checkpoint()) {
         return;
     }
     const MachO::CpuTypeSet& types = executable.types;
@@ -258,7 +228,7 @@ void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
                                                : info.version    ? info.version
                                                                  : manifestText(manifest, "version");
 
-    session.results.append(AppResult{
+    state.addRecord(AppResult{
         name,
         version.value_or(std::string(StatusText::kNoVersion)),
         bundle,
@@ -269,9 +239,6 @@ void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind)
         std::nullopt,
         kind,
     });
-    session.snapshot.completedApps = std::int64_t(session.results.size());
-    session.snapshot.path = bundle;
-    session.publish(!session.policy.throttleProgress);
 }
 
 } // namespace BundleReader

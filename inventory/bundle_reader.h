@@ -9,7 +9,7 @@
 
 #include "inventory/entry_kind.h"
 
-class ScanSession;
+class ScanWorkingState;
 
 // Where an entry is: `name` beneath the folder open at `folderFd`, or for a root that is itself an entry, its
 // whole path with `folderFd` AT_FDCWD (a root's own links are followed; nothing below a root is).
@@ -23,8 +23,8 @@ struct EntryLocation {
 
 namespace BundleReader {
 
-// Appends at most one record to the session; none when the path was inspected before in this scan, when the
+// Appends at most one record to the state; none when the path was inspected before in this scan, when the
 // scan is cancelled meanwhile, or when a generic bundle holds no program code at all.
-void inspect(ScanSession& session, const EntryLocation& entry, EntryKind kind);
+void inspect(ScanWorkingState& state, const EntryLocation& entry, EntryKind kind);
 
 } // namespace BundleReader

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "inventory/result_list.h"
@@ -20,3 +21,6 @@ struct ScanProgress {
 
     bool operator==(const ScanProgress&) const = default;
 };
+
+// Receives the snapshots of a running scan, on the scan's thread.
+using ProgressObserver = std::function<void(const ScanProgress&)>;

@@ -1,4 +1,5 @@
-// Scanner::scan: the walk over all roots, from the first root to the sorted report.
+// Scanner: the walk over all roots, from the first root to the sorted report, and the entry kinds, names and
+// manifests it tells entries by.
 #include "inventory/scanner.h"
 
 #include <cerrno>
@@ -8,11 +9,15 @@
 #include <fcntl.h>
 
 #include "core/path_text.h"
+#include "core/text_case.h"
+#include "core/white_space.h"
+#include "inventory/bounded_file.h"
+#include "inventory/browser_manifest.h"
 #include "inventory/bundle_reader.h"
 #include "inventory/directory_walker.h"
 #include "inventory/file_descriptor.h"
 #include "inventory/file_status.h"
-#include "inventory/scan_session.h"
+#include "inventory/scan_working_state.h"
 
 namespace Scanner {
 namespace {
@@ -51,15 +56,49 @@ bool rootsOverlap(const std::vector<std::string>& resolvedRoots)
     return false;
 }
 
+struct ExtensionKind {
+    std::string_view extension;
+    EntryKind kind;
+};
+
+constexpr ExtensionKind kExtensions[] = {
+    {"app", EntryKind::application},
+    {"component", EntryKind::audioUnit},
+    {"vst", EntryKind::vst},
+    {"vst3", EntryKind::vst3},
+    {"aaxplugin", EntryKind::aax},
+    {"ofx", EntryKind::ofx},
+    {"appex", EntryKind::appExtension},
+    {"systemextension", EntryKind::systemExtension},
+    {"dext", EntryKind::driver},
+    {"kext", EntryKind::kernelExtension},
+    {"qlgenerator", EntryKind::quickLook},
+    {"mdimporter", EntryKind::spotlight},
+    {"prefpane", EntryKind::preferencePane},
+    {"osax", EntryKind::scriptingAddition},
+    {"saver", EntryKind::screenSaver},
+    {"bundle", EntryKind::plugin},
+    {"plugin", EntryKind::plugin},
+    {"xpi", EntryKind::browser},
+    {"crx", EntryKind::browser},
+    {"safariextz", EntryKind::browser},
+    {"dylib", EntryKind::nativeLibrary},
+    {"so", EntryKind::nativeLibrary},
+    {"node", EntryKind::nativeLibrary},
+};
+
+// A manifest larger than this is read truncated, fails to parse, and counts as no manifest.
+constexpr std::size_t kManifestLimit = 1'048'576;
+
 // Walks one root; false when the scan was cancelled on the way.
-bool walkRoot(ScanSession& session, const std::string& root, const std::string& resolvedRoot)
+bool walkRoot(ScanWorkingState& state, const std::string& root, const std::string& resolvedRoot)
 {
     int error = 0;
     const FileDescriptor folder = FileDescriptor::openPath(root.c_str(), FileDescriptor::Kind::folder, error);
     if (!folder.valid()) {
         // A root that is not a folder is walked as empty.
         if (error != ENOTDIR) {
-            session.warnings.push_back("Nicht lesbar: " + root);
+            state.reportUnreadableRoot(root);
         }
         return true;
     }
@@ -72,22 +111,19 @@ bool walkRoot(ScanSession& session, const std::string& root, const std::string& 
     const std::size_t resolvedLength = entryPath.size();
     bool goOn = true;
     const bool listed = DirectoryWalker::walk(
-        folder.get(), root, session.policy.includeHidden,
+        folder.get(), root, state.policy().includeHidden,
         [&](const WalkItem& item) {
-            if (!session.checkpoint()) {
+            if (!state.checkpoint()) {
                 goOn = false;
                 return WalkDecision::Stop;
             }
-            if (session.policy.excludes(item.path, root)) {
+            if (state.policy().excludes(item.path, root)) {
                 return WalkDecision::SkipChildren;
             }
-            if (session.policy.skipSymbolicLinks && item.type == FileType::symbolicLink) {
+            if (state.policy().skipSymbolicLinks && item.type == FileType::symbolicLink) {
                 return WalkDecision::SkipChildren;
             }
-            ++session.snapshot.visitedItems;
-            session.snapshot.appName = kSearchingAppName;
-            session.snapshot.path = item.path;
-            session.publish(false);
+            state.visitItem(item.path);
             const bool isFolder = item.type == FileType::directory;
             if (!isFolder && item.type != FileType::regular) {
                 return WalkDecision::Continue;
@@ -101,22 +137,102 @@ bool walkRoot(ScanSession& session, const std::string& root, const std::string& 
             }
             entryPath.resize(resolvedLength);
             entryPath += item.relative;
-            BundleReader::inspect(session, {item.folderFd, item.name, isFolder, item.openFolder(), entryPath}, *found);
+            BundleReader::inspect(state, {item.folderFd, item.name, isFolder, item.openFolder(), entryPath}, *found);
             return WalkDecision::SkipChildren;
         },
-        [&](const std::string& path, int failure) { return session.reportUnreadable(path, failure); });
+        [&](const std::string& path, int failure) { return state.reportUnreadable(path, failure); });
     if (!listed) {
-        session.warnings.push_back("Nicht lesbar: " + root);
+        state.reportUnreadableRoot(root);
     }
     return goOn;
 }
 
 } // namespace
 
+std::optional<EntryKind> kindByName(std::string_view name)
+{
+    const std::string extension = TextCase::lower(PathText::extension(name));
+    for (const auto& row : kExtensions) {
+        if (row.extension == extension) {
+            if (row.kind == EntryKind::plugin &&
+                TextCase::lower(PathText::lastComponent(name)).ends_with(".ofx.bundle")) {
+                return EntryKind::ofx;
+            }
+            return row.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isBrowserExtension(int folderFd)
+{
+    const auto found = manifest(folderFd);
+    return found && found->contains("manifest_version");
+}
+
+std::optional<EntryKind> kind(const std::string& path, std::optional<bool> isDirectory)
+{
+    if (const auto byName = kindByName(path)) {
+        return byName;
+    }
+    if (!isDirectory) {
+        isDirectory = FileStatus::isDirectory(path);
+    }
+    if (!isDirectory.value_or(false)) {
+        return std::nullopt;
+    }
+    const auto found = manifest(path);
+    if (found && found->contains("manifest_version")) {
+        return EntryKind::browser;
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> manifest(const std::string& folder)
+{
+    int error = 0;
+    const FileDescriptor opened = FileDescriptor::openPath(folder.c_str(), FileDescriptor::Kind::folder, error);
+    return opened.valid() ? manifest(opened.get()) : std::nullopt;
+}
+
+std::optional<nlohmann::json> manifest(int folderFd)
+{
+    int error = 0;
+    const FileDescriptor file =
+        FileDescriptor::openBeneath(folderFd, "manifest.json", FileDescriptor::Kind::file, error);
+    const auto bytes = file.valid() ? BoundedFile::read(file.get(), kManifestLimit) : std::nullopt;
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return BrowserManifest::parse(*bytes);
+}
+
+std::string displayName(const std::vector<std::optional<std::string>>& candidates, std::string_view fallback)
+{
+    for (const auto& candidate : candidates) {
+        if (!candidate) {
+            continue;
+        }
+        std::string_view name = WhiteSpace::trimmed(*candidate);
+        while (!name.empty() && name.front() == '"') {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && name.back() == '"') {
+            name.remove_suffix(1);
+        }
+        // Unexpanded build variables and untranslated message keys are not names.
+        if (!name.empty() && name.find("$(") == std::string_view::npos && name.find("${") == std::string_view::npos &&
+            !name.starts_with("__MSG_")) {
+            return std::string(name);
+        }
+    }
+    return std::string(fallback);
+}
+
 ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy, ScanControl& control,
                 const ProgressObserver& onProgress)
 {
-    ScanSession session(policy, control, onProgress);
+    ScanWorkingState state(policy, control, onProgress);
     std::vector<std::string> standardized;
     std::vector<std::string> resolved;
     for (const std::string& given : roots) {
@@ -128,27 +244,23 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
         standardized.push_back(std::move(root));
     }
     if (rootsOverlap(resolved)) {
-        session.rememberInspectedPaths();
+        state.rememberInspectedPaths();
     }
     for (std::size_t i = 0; i < standardized.size(); ++i) {
         const std::string& root = standardized[i];
-        if (!session.checkpoint()) {
+        if (!state.checkpoint()) {
             break;
         }
-        session.snapshot.appName = kSearchingAppName;
-        session.snapshot.path = root;
-        session.publish(true);
+        state.startRoot(root);
         if (const auto found = kind(root, std::nullopt)) {
-            BundleReader::inspect(session, {AT_FDCWD, root, std::nullopt, -1, resolved[i]}, *found);
+            BundleReader::inspect(state, {AT_FDCWD, root, std::nullopt, -1, resolved[i]}, *found);
             continue;
         }
-        if (!walkRoot(session, root, resolved[i])) {
+        if (!walkRoot(state, root, resolved[i])) {
             break;
         }
     }
-    session.finishNotices();
-    session.publish(true);
-    return ScanReport{session.takeSortedResults(), std::move(session.warnings), control.isCancelled()};
+    return state.finish();
 }
 
 ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy)

@@ -17,8 +17,6 @@
 #include "inventory/scan_progress.h"
 #include "inventory/scan_report.h"
 
-using ProgressObserver = std::function<void(const ScanProgress&)>;
-
 namespace Scanner {
 
 // Walks the roots depth-first and returns the sorted records, the access notices and whether it was cancelled.
