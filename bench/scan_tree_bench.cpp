@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--walk") {
         runBaseline(argv[2]); // the baseline alone, for strace to count
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
     bench::TempDir dir;
     const std::string scratch = dir.path();
 

@@ -19,6 +19,16 @@ namespace {
 using namespace scan_fixture;
 using namespace std::chrono_literals;
 
+class WalkContainment : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!MachOFixtures::instance().skipReason().empty()) {
+            GTEST_SKIP() << MachOFixtures::instance().skipReason();
+        }
+    }
+};
+
 // An outside folder whose every readable part says "Escaped": an entry, a bundle's Contents and a program.
 void writeOutside(const TempTree& tree)
 {
@@ -59,11 +69,8 @@ std::string escape(const ScanReport& report, const std::string& root)
     return {};
 }
 
-TEST(WalkContainment, PlantedLinksAreNeverFollowed)
+TEST_F(WalkContainment, PlantedLinksAreNeverFollowed)
 {
-    if (!MachOFixtures::instance().skipReason().empty()) {
-        GTEST_SKIP() << MachOFixtures::instance().skipReason();
-    }
     TempTree tree;
     writeOutside(tree);
     writeRoot(tree);
@@ -160,11 +167,8 @@ std::string scanWhileSwapping(const std::string& root, std::chrono::seconds budg
     return {};
 }
 
-TEST(WalkContainment, FoldersSwappedForLinksDuringScans)
+TEST_F(WalkContainment, FoldersSwappedForLinksDuringScans)
 {
-    if (!MachOFixtures::instance().skipReason().empty()) {
-        GTEST_SKIP() << MachOFixtures::instance().skipReason();
-    }
     TempTree tree;
     writeOutside(tree);
     writeRoot(tree);
