@@ -47,6 +47,17 @@ bool writeAll(int fd, std::string_view content)
     return true;
 }
 
+// The step that failed and why, so that a refused export says which part of it was refused.
+std::string failure(std::string_view step, int error)
+{
+    return std::string(step) + ": " + SystemErrorText::describe(error, SystemErrorText::Access::write);
+}
+
+constexpr std::string_view kCreating = "Im Zielordner ließ sich keine neue Datei anlegen";
+constexpr std::string_view kPermissions = "Die Zugriffsrechte der bisherigen Datei ließen sich nicht übernehmen";
+constexpr std::string_view kWriting = "Die neue Datei ließ sich nicht vollständig schreiben";
+constexpr std::string_view kReplacing = "Die neue Datei ließ sich nicht an die Stelle des Ziels setzen";
+
 } // namespace
 
 std::optional<std::string> write(const std::string& path, std::string_view content)
@@ -67,32 +78,32 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
         temporary = PathText::appending(folder, temporaryName());
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return SystemErrorText::describe(errno);
+            return failure(kCreating, errno);
         }
     }
     if (fd < 0) {
-        return SystemErrorText::describe(EEXIST);
+        return failure(kCreating, EEXIST);
     }
-    const auto fail = [&](int error) {
+    const auto fail = [&](std::string_view step, int error) {
         if (fd >= 0) {
             ::close(fd);
         }
         ::unlink(temporary.c_str());
-        return SystemErrorText::describe(error);
+        return failure(step, error);
     };
     if (exists && S_ISREG(target.st_mode) && ::fchmod(fd, target.st_mode & 0777) != 0) {
-        return fail(errno);
+        return fail(kPermissions, errno);
     }
     if (!writeAll(fd, content) || ::fsync(fd) != 0) {
-        return fail(errno);
+        return fail(kWriting, errno);
     }
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) {
-        return fail(errno);
+        return fail(kWriting, errno);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return fail(errno);
+        return fail(kReplacing, errno);
     }
     // The rename itself reaches the disk with the folder; the new file is complete either way.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

@@ -9,8 +9,9 @@
 namespace AtomicFile {
 
 // Writes `content` to a new file beside `path`, flushes it to disk and renames it over `path`. No value on
-// success; on failure the German description of the cause, with the temporary file removed and an existing
-// target untouched. A new file gets the usual mode (0666 less the umask); a replaced regular file keeps its
+// success; on failure the German description of the step that failed (creating the new file in the folder,
+// writing it, putting it in place) and of its cause, with the temporary file removed and an existing target
+// untouched. A new file gets the usual mode (0666 less the umask); a replaced regular file keeps its
 // permission bits, so exporting over a file the user shared keeps it shared. A symbolic link at `path` is
 // replaced by the file, not followed; a folder at `path` is a failure.
 std::optional<std::string> write(const std::string& path, std::string_view content);
