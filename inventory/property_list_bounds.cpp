@@ -1,5 +1,6 @@
 #include "inventory/property_list_bounds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -7,18 +8,29 @@
 namespace PropertyListBounds {
 namespace {
 
-// Only an over-estimate of libplist's nesting is safe, so the scan skips exactly what libplist's XML reader
+// Only an over-estimate of libplist's work is safe, so the scan skips exactly what libplist's XML reader
 // skips — comments, CDATA, processing instructions, the document type, quoted text inside tags — and nothing
-// else. Where libplist would stop with an error, its tree is no deeper than the depth counted so far.
-class XmlNesting {
+// else. Where libplist would stop with an error, it has done no more than counted so far.
+class XmlWork {
 public:
-    explicit XmlNesting(std::string_view text) : m_text(text) {}
+    explicit XmlWork(std::string_view text) : m_text(text) {}
 
     bool withinLimit()
     {
-        int depth = 0;
+        // Keys so far in each open container; libplist looks each new key up among them.
+        std::vector<std::uint64_t> keys;
+        std::uint64_t comparisons = 0;
+        std::uint64_t moves = 0;
+        std::uint64_t values = 0;
         while (true) {
+            const std::size_t text = m_at;
             m_at = m_text.find('<', m_at);
+            // libplist unescapes a text in place, moving the rest of it once per entity.
+            const std::string_view run = m_text.substr(text, m_at == std::string_view::npos ? m_at : m_at - text);
+            moves += std::uint64_t(std::count(run.begin(), run.end(), '&')) * run.size();
+            if (moves > kMostEntityMoves) {
+                return false;
+            }
             if (m_at == std::string_view::npos) {
                 return true;
             }
@@ -39,12 +51,16 @@ public:
                 if (!tag.closed) {
                     return true;
                 }
-                if (tag.name == "dict" || tag.name == "array") {
-                    depth += tag.empty ? 0 : 1;
-                } else if ((tag.name == "/dict" || tag.name == "/array") && depth > 0) {
-                    --depth;
+                values += tag.name.starts_with('/') ? 0 : 1;
+                if ((tag.name == "dict" || tag.name == "array") && !tag.empty) {
+                    keys.push_back(0);
+                } else if ((tag.name == "/dict" || tag.name == "/array") && !keys.empty()) {
+                    keys.pop_back();
+                } else if (tag.name == "key" && !keys.empty()) {
+                    comparisons += keys.back()++;
                 }
-                if (depth > kDeepestNesting) {
+                if (keys.size() > std::size_t(kDeepestNesting) || comparisons > kMostKeyComparisons ||
+                    values > kMostValues) {
                     return false;
                 }
                 continue;
@@ -180,7 +196,7 @@ public:
                 const std::uint64_t child = *reference(frame.references + i * m_referenceSize);
                 nesting = std::max<std::uint16_t>(nesting, m_height[child]);
                 values += m_values[child];
-                if (values > m_bytes.size()) {
+                if (values > kMostValues) {
                     return false;
                 }
             }
@@ -301,7 +317,7 @@ private:
     std::uint64_t m_root = 0;
     std::uint64_t m_table = 0;
     std::vector<std::uint16_t> m_height;
-    std::vector<std::uint32_t> m_values; // a list is at most 4 GiB, so its value count fits
+    std::vector<std::uint32_t> m_values;
 };
 
 } // namespace
@@ -311,7 +327,7 @@ bool buildable(std::string_view bytes)
     if (bytes.starts_with("bplist00")) {
         return BinaryGraph(bytes).withinLimit();
     }
-    return XmlNesting(bytes).withinLimit();
+    return XmlWork(bytes).withinLimit();
 }
 
 } // namespace PropertyListBounds

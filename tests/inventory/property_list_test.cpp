@@ -27,6 +27,16 @@ std::string repeated(std::string_view unit, int times)
     return out;
 }
 
+// The name's dictionary with `count` more keys.
+std::string xmlKeys(int count)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i) {
+        keys += "<key>k" + std::to_string(i) + "</key><true/>";
+    }
+    return kHead + "<true/>" + keys + kTail;
+}
+
 // The name's dictionary holds `arrays` nested arrays, so the list nests one level deeper than that.
 std::string xmlNested(int arrays, std::string_view open = "<array>", std::string_view close = "</array>")
 {
@@ -100,6 +110,32 @@ std::string binaryDoubling(int levels)
         }
     }
     return bytes;
+}
+
+TEST(PropertyList, ListsThatWouldCostTooMuchToReadAreUnreadable)
+{
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        std::optional<std::string> nameRead; // no value: unreadable
+    } cases[] = {
+        {"XML array of 200,000 values", kHead + "<array>" + repeated("<true/>", 200'000) + "</array>" + kTail, "Deep"},
+        {"XML array of 300,000 values", kHead + "<array>" + repeated("<true/>", 300'000) + "</array>" + kTail,
+         std::nullopt},
+        {"binary array of 300,000 values", binarySharedString(300'000), std::nullopt},
+        {"XML dictionary of 5,000 keys", xmlKeys(5'000), "Deep"},
+        {"XML dictionary of 20,000 keys, each looked up among the others", xmlKeys(20'000), std::nullopt},
+        {"XML text of 100 KB with 1,000 entities",
+         kHead + "<string>" + repeated("&amp;" + std::string(95, 'x'), 1'000) + "</string>" + kTail, "Deep"},
+        {"XML text of 100 KB with 20,000 entities, each moving the rest",
+         kHead + "<string>" + repeated("&amp;", 20'000) + std::string(100'000, 'x') + "</string>" + kTail,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<BundleInfo> info = PropertyList::bundleInfo(c.bytes);
+        EXPECT_EQ(info ? info->name : std::nullopt, c.nameRead);
+    }
 }
 
 TEST(PropertyList, DeepListsEndAsUnreadableOnAWorkerStack)
