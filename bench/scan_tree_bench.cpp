@@ -87,9 +87,16 @@ void runBaseline(const std::string& root)
     ::_exit(baselineWalk(root) > 0 ? 0 : 1);
 }
 
+// The command measured: this build's, or another one named in KELVARA_CLI (to compare two builds).
+const char* cliPath()
+{
+    const char* given = std::getenv("KELVARA_CLI");
+    return given != nullptr && *given != '\0' ? given : KELVARA_CLI_PATH;
+}
+
 void runScan(const std::string& root, const char* format, const std::string& output)
 {
-    ::execl(KELVARA_CLI_PATH, KELVARA_CLI_PATH, "scan", "--no-default-roots", "--no-progress", "--format", format,
+    ::execl(cliPath(), cliPath(), "scan", "--no-default-roots", "--no-progress", "--format", format,
             "--output", output.c_str(), root.c_str(), nullptr);
 }
 
@@ -143,7 +150,7 @@ void compareWithFloor(const char* title, const std::string& root, int entries, d
                 target);
     const double floorCalls = systemCalls({baselineBinary, "--walk", root}, scratch);
     const double scanCalls = systemCalls(
-        {KELVARA_CLI_PATH, "scan", "--no-default-roots", "--no-progress", "--format", "json", "--output", output, root},
+        {cliPath(), "scan", "--no-default-roots", "--no-progress", "--format", "json", "--output", output, root},
         scratch);
     if (floorCalls > 0 && scanCalls > 0) {
         std::printf("  system calls per entry: %.1f (baseline %.1f)\n", scanCalls / entries, floorCalls / entries);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/input_text.h"
+#include "cli/output.h"
 #include "manufacturer/vendor_parser.h"
 
 namespace {
@@ -76,12 +77,8 @@ ExitStatus run(std::span<const std::string_view> args)
 
     const VendorFinding finding = VendorParser::analyze(*input.text, app, source);
     // Names and versions from the command line may hold ill-formed UTF-8; they are printed with U+FFFD.
-    const std::string json = toJson(finding).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kelvara-cli analyze: cannot write the finding\n");
-        return ExitStatus::Io;
-    }
-    return ExitStatus::Ok;
+    return Output::deliver(toJson(finding).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                           std::nullopt);
 }
 
 } // namespace

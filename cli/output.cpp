@@ -78,7 +78,8 @@ ExitStatus OutputStream::finish()
     }
     if (m_stdoutError != 0) {
         return Output::fail(ExitStatus::Io,
-                            "cannot write to standard output: " + SystemErrorText::describe(m_stdoutError));
+                            "cannot write to standard output: " +
+                                SystemErrorText::describe(m_stdoutError, SystemErrorText::Access::write));
     }
     return ExitStatus::Ok;
 }

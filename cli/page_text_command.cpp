@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/input_text.h"
+#include "cli/output.h"
 #include "manufacturer/vendor_parser.h"
 
 namespace {
@@ -27,12 +28,7 @@ ExitStatus run(std::span<const std::string_view> args)
         std::fprintf(stderr, "kelvara-cli page-text: %s\n", input.error.c_str());
         return ExitStatus::Io;
     }
-    const std::string text = VendorParser::plainText(*input.text);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kelvara-cli page-text: cannot write the text\n");
-        return ExitStatus::Io;
-    }
-    return ExitStatus::Ok;
+    return Output::deliver(VendorParser::plainText(*input.text), std::nullopt);
 }
 
 } // namespace

@@ -31,6 +31,17 @@ std::string temporaryName()
     return name;
 }
 
+// The step that failed and why, so that a refused export says which part of it was refused.
+std::string failure(std::string_view step, int error)
+{
+    return std::string(step) + ": " + SystemErrorText::describe(error, SystemErrorText::Access::write);
+}
+
+constexpr std::string_view kCreating = "Im Zielordner ließ sich keine neue Datei anlegen";
+constexpr std::string_view kPermissions = "Die Zugriffsrechte der bisherigen Datei ließen sich nicht übernehmen";
+constexpr std::string_view kWriting = "Die neue Datei ließ sich nicht vollständig schreiben";
+constexpr std::string_view kReplacing = "Die neue Datei ließ sich nicht an die Stelle des Ziels setzen";
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
@@ -47,7 +58,7 @@ AtomicFileWriter::~AtomicFileWriter()
     }
 }
 
-std::optional<std::string> AtomicFileWriter::fail(int error)
+std::optional<std::string> AtomicFileWriter::fail(std::string_view step, int error)
 {
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -57,7 +68,7 @@ std::optional<std::string> AtomicFileWriter::fail(int error)
         ::unlink(m_temporary.c_str());
         m_temporary.clear();
     }
-    return SystemErrorText::describe(error);
+    return failure(step, error);
 }
 
 std::optional<std::string> AtomicFileWriter::open()
@@ -78,15 +89,15 @@ std::optional<std::string> AtomicFileWriter::open()
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
             m_temporary.clear();
-            return SystemErrorText::describe(error);
+            return failure(kCreating, error);
         }
     }
     if (m_fd < 0) {
         m_temporary.clear();
-        return SystemErrorText::describe(EEXIST);
+        return failure(kCreating, EEXIST);
     }
     if (exists && S_ISREG(target.st_mode) && ::fchmod(m_fd, target.st_mode & 0777) != 0) {
-        return fail(errno);
+        return fail(kPermissions, errno);
     }
     return std::nullopt;
 }
@@ -108,21 +119,21 @@ void AtomicFileWriter::append(std::string_view bytes)
 std::optional<std::string> AtomicFileWriter::commit()
 {
     if (m_fd < 0) {
-        return SystemErrorText::describe(EBADF);
+        return failure(kWriting, EBADF);
     }
     if (m_error != 0) {
-        return fail(m_error);
+        return fail(kWriting, m_error);
     }
     if (::fsync(m_fd) != 0) {
-        return fail(errno);
+        return fail(kWriting, errno);
     }
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0) {
-        return fail(errno);
+        return fail(kWriting, errno);
     }
     if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
-        return fail(errno);
+        return fail(kReplacing, errno);
     }
     m_committed = true;
     // The rename itself reaches the disk with the folder; the new file is complete either way.

@@ -11,7 +11,8 @@
 // commit, it removes its temporary file and the target stays untouched. A new file gets the usual mode (0666
 // less the umask); a replaced regular file keeps its permission bits, so exporting over a file the user shared
 // keeps it shared. A symbolic link at the target is replaced by the file, not followed; a folder, device, FIFO
-// or socket there is a failure. Failures are the German description of the cause.
+// or socket there is a failure. Failures are the German description of the step that failed (creating the new
+// file in the folder, writing it, putting it in place) and of its cause.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -27,7 +28,7 @@ public:
     std::optional<std::string> commit();
 
 private:
-    std::optional<std::string> fail(int error);
+    std::optional<std::string> fail(std::string_view step, int error);
 
     std::string m_path;
     std::string m_temporary;

@@ -6,11 +6,13 @@
 
 namespace SystemErrorText {
 
-std::string describe(int errorNumber)
+std::string describe(int errorNumber, Access access)
 {
     switch (errorNumber) {
     case EACCES:
-    case EPERM: return "Zugriff verweigert. Die Berechtigung zum Lesen fehlt.";
+    case EPERM:
+        return access == Access::read ? "Zugriff verweigert. Die Berechtigung zum Lesen fehlt."
+                                      : "Zugriff verweigert. Die Berechtigung zum Schreiben fehlt.";
     case ENOENT: return "Das Objekt existiert nicht.";
     case ENOTDIR: return "Ein Teil des Pfads ist kein Ordner.";
     case ELOOP: return "Zu viele symbolische Links im Pfad.";

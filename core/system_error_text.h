@@ -2,10 +2,14 @@
 // German) and the system's own text otherwise. Any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SystemErrorText {
 
-std::string describe(int errorNumber);
+// What the failed call was doing, for the errors whose description depends on it (a missing permission).
+enum class Access : std::uint8_t { read, write };
+
+std::string describe(int errorNumber, Access access = Access::read);
 
 } // namespace SystemErrorText

@@ -7,6 +7,7 @@
 
 #include "inventory/bounded_file.h"
 #include "inventory/file_descriptor.h"
+#include "inventory/property_list_bounds.h"
 
 namespace PropertyList {
 namespace {
@@ -29,7 +30,8 @@ constexpr KeyField kKeys[] = {
 
 std::optional<BundleInfo> bundleInfo(const std::string& bytes)
 {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max() ||
+        !PropertyListBounds::buildable(bytes)) {
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -21,6 +21,9 @@ struct UrlParts {
     std::optional<std::string> user;
     std::optional<std::string> password;
     std::optional<std::string> host;
+
+    // A user name or password would be sent as an Authorization header and kept in the page's address.
+    [[nodiscard]] bool carriesCredentials() const { return user.has_value() || password.has_value(); }
 };
 
 // No value when the text does not parse.

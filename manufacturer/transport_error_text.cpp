@@ -30,6 +30,7 @@ std::string describe(CURLcode code)
     case CURLE_WEIRD_SERVER_REPLY: return "Die Verbindung zum Server wurde unterbrochen.";
     case CURLE_UNSUPPORTED_PROTOCOL: return "Nur HTTPS-Adressen werden abgerufen.";
     case CURLE_URL_MALFORMAT: return "Die Adresse der Seite ist ungültig.";
+    case CURLE_BAD_CONTENT_ENCODING: return "Die Seite ist in einem unbekannten Format komprimiert oder beschädigt.";
     default: return std::string("Die Seite konnte nicht geladen werden (") + curl_easy_strerror(code) + ").";
     }
 }

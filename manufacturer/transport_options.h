@@ -7,7 +7,7 @@
 #include <vector>
 
 struct TransportOptions {
-    // No data for this long ends the fetch; also bounds connecting.
+    // No byte arriving for this long ends the fetch (head, body or TLS alike); also bounds connecting.
     std::chrono::seconds idleTimeout{20};
     // The whole page, every redirect included.
     std::chrono::milliseconds totalTimeout{30'000};

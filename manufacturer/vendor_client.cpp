@@ -24,6 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kSizeLimit = 0x200000; // 2 MB
+// Browsers give up on a response head at about this size; a real page's head is a few KiB.
+constexpr std::size_t kLargestHead = 256 * 1024;
 constexpr std::size_t kMinimumCharacters = 80;
 // Browsers and the platform's HTTP stack give up after about this many hops; a loop ends here too.
 constexpr int kRedirectLimit = 16;
@@ -31,6 +33,8 @@ constexpr int kRedirectLimit = 16;
 constexpr int kPollMilliseconds = 1000;
 
 const char* const kAccept = "Accept: text/html, text/plain;q=0.9";
+// Without this line curl would announce the encodings it decodes; we only decode what a server sends unasked.
+const char* const kNoAcceptEncoding = "Accept-Encoding:";
 const char* const kTooLarge = "Seite größer als 2 MB.";
 const char* const kAnnouncedTooLarge = "Seite größer als 2 MB. Eine gezielte Support-Seite verwenden.";
 const char* const kUnreadable = "Leere oder nicht lesbare Seite.";
@@ -39,6 +43,8 @@ const char* const kTooShort =
 const char* const kBotCheck = "Die Seite verlangt eine Browserprüfung. Originalquelle im Browser öffnen.";
 const char* const kTooManyRedirects = "Zu viele Weiterleitungen.";
 const char* const kTimedOut = "Zeitüberschreitung beim Laden der Seite.";
+const char* const kCredentials = "Adressen mit Benutzername oder Passwort werden nicht abgerufen.";
+const char* const kHeadTooLarge = "Die Antwort des Servers hat zu große Kopfzeilen. Originalquelle im Browser prüfen.";
 
 std::string statusMessage(long code)
 {
@@ -97,6 +103,7 @@ struct Exchange {
     std::string url;
 
     std::string location; // of the head being received
+    std::size_t headBytes = 0;
     bool headAccepted = false;
     std::string contentType;
     std::string body;
@@ -149,6 +156,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
 {
     auto& exchange = *static_cast<Exchange*>(context);
     std::string_view line(data, size * count);
+    exchange.headBytes += line.size();
+    if (exchange.headBytes > kLargestHead) {
+        exchange.refusal = kHeadTooLarge;
+        return 0;
+    }
     if (line == "\r\n" || line == "\n") {
         return judgeHead(exchange) ? size * count : 0;
     }
@@ -204,6 +216,7 @@ bool configure(Request& request, Exchange& exchange, const std::string& url, con
 {
     CURL* easy = request.easy.get();
     request.headers.reset(curl_slist_append(nullptr, kAccept));
+    request.headers.reset(curl_slist_append(request.headers.release(), kNoAcceptEncoding));
     for (const auto& entry : options.resolve) {
         request.resolve.reset(curl_slist_append(request.resolve.release(), entry.c_str()));
     }
@@ -221,8 +234,9 @@ bool configure(Request& request, Exchange& exchange, const std::string& url, con
               curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, total) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(total, idleSeconds * 1000)) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds) == CURLE_OK &&
+              // A server may compress a page nobody asked to be compressed (no Accept-Encoding allows any
+              // coding); curl then decodes it as it arrives, so the size limit holds for the decoded text.
+              curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody) == CURLE_OK &&
@@ -240,8 +254,9 @@ bool configure(Request& request, Exchange& exchange, const std::string& url, con
 }
 
 // Runs the transfer on a private multi handle so that a stop request wakes the wait at once instead of after
-// curl's next progress tick.
-CURLcode perform(CURL* easy, Exchange& exchange)
+// curl's next progress tick. Silence is measured here because curl's low-speed check counts body bytes only:
+// a head arriving byte by byte would look silent to it. Any byte, of a head or a TLS record, is activity.
+CURLcode perform(CURL* easy, Exchange& exchange, std::chrono::milliseconds idleLimit)
 {
     const MultiHandle multi(curl_multi_init(), curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
@@ -251,6 +266,7 @@ CURLcode perform(CURL* easy, Exchange& exchange)
     {
         const std::stop_callback wake(exchange.stop, [&multi] { curl_multi_wakeup(multi.get()); });
         int running = 1;
+        auto lastActivity = std::chrono::steady_clock::now();
         while (running > 0) {
             if (exchange.stop.stop_requested()) {
                 exchange.cancelled = true;
@@ -260,9 +276,24 @@ CURLcode perform(CURL* easy, Exchange& exchange)
                 result = CURLE_OUT_OF_MEMORY;
                 break;
             }
-            if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+            if (running == 0) {
+                break;
+            }
+            const auto silence =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastActivity);
+            if (silence >= idleLimit) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            int ready = 0;
+            const auto wait =
+                std::min<std::chrono::milliseconds::rep>(kPollMilliseconds, (idleLimit - silence).count());
+            if (curl_multi_poll(multi.get(), nullptr, 0, int(wait), &ready) != CURLM_OK) {
                 result = CURLE_OUT_OF_MEMORY;
                 break;
+            }
+            if (ready > 0) {
+                lastActivity = std::chrono::steady_clock::now();
             }
         }
         int queued = 0;
@@ -300,6 +331,10 @@ FetchResult finish(Exchange& exchange, const std::string& finalURL)
 FetchResult fetch(const std::string& url, std::stop_token stop, const TransportOptions& options)
 {
     initialiseCurl();
+    // Callers pass checked addresses; this holds for any other caller too, since the request would send them.
+    if (const auto parts = CurlUrl::parts(url); parts && parts->carriesCredentials()) {
+        return VendorError{kCredentials};
+    }
     const auto deadline = std::chrono::steady_clock::now() + options.totalTimeout;
     const VendorRedirectPolicy policy(url);
     std::string current = url;
@@ -322,7 +357,7 @@ FetchResult fetch(const std::string& url, std::stop_token stop, const TransportO
         if (!request.easy || !configure(request, exchange, current, options, remaining)) {
             return VendorError{TransportErrorText::describe(CURLE_FAILED_INIT)};
         }
-        const CURLcode result = perform(request.easy.get(), exchange);
+        const CURLcode result = perform(request.easy.get(), exchange, options.idleTimeout);
         if (exchange.cancelled || (result != CURLE_OK && stop.stop_requested())) {
             return FetchCancelled{};
         }
@@ -335,6 +370,10 @@ FetchResult fetch(const std::string& url, std::stop_token stop, const TransportO
             }
             current = *exchange.redirect;
             continue;
+        }
+        if (result == CURLE_OUT_OF_MEMORY && exchange.headBytes > 0 && !exchange.headAccepted) {
+            // curl refuses a single head line above 100 KB with this code; a real shortage is not this likely.
+            return VendorError{kHeadTooLarge};
         }
         if (result != CURLE_OK) {
             return VendorError{TransportErrorText::describe(result)};

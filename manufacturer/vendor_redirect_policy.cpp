@@ -18,7 +18,8 @@ VendorRedirectPolicy::VendorRedirectPolicy(std::string_view requestedURL) : m_ho
 
 bool VendorRedirectPolicy::follows(std::string_view newURL) const
 {
-    if (CurlUrl::part(newURL, CURLUPART_SCHEME) != "https") {
+    const auto parts = CurlUrl::parts(newURL);
+    if (!parts || parts->scheme != "https" || parts->carriesCredentials()) {
         return false;
     }
     return withoutWww(urlHost(newURL)) == withoutWww(m_host);

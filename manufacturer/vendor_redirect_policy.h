@@ -1,5 +1,6 @@
-// `VendorRedirectPolicy`: which redirects a page fetch follows. Only https, and only within the requested
-// host, where one leading "www." on either side does not count. One per fetch; immutable, so any thread.
+// `VendorRedirectPolicy`: which redirects a page fetch follows. Only https, never to an address with a user
+// name or password, and only within the requested host, where one leading "www." on either side does not
+// count. One per fetch; immutable, so any thread.
 #pragma once
 
 #include <string>

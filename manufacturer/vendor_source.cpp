@@ -71,7 +71,7 @@ std::optional<std::string> VendorSource::validURL(std::string_view text)
     const bool secure = parts->scheme && TextCase::lower(*parts->scheme) == "https";
     const bool hostGiven = parts->host && !parts->host->empty();
     // Any user part refuses the address, an empty one ("https://@host") included.
-    if (!secure || !hostGiven || parts->user || parts->password) {
+    if (!secure || !hostGiven || parts->carriesCredentials()) {
         return std::nullopt;
     }
     return std::string(trimmed);

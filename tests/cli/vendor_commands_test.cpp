@@ -57,6 +57,29 @@ TEST(VendorCommands, AnalyzeTakesTheVersionWithItsBlanksAndDefaultsToAnEmptySour
     EXPECT_EQ(json["note"].get<std::string>().find("eindeutige Zuordnung") != std::string::npos, true);
 }
 
+TEST(VendorCommands, ClosedPipeEndsQuietly)
+{
+    TempTree tree;
+    // More than a pipe holds, so that each command writes into the closed pipe whenever the reader leaves.
+    const std::string page = tree.file("page.html", "<p>" + std::string(200'000, 'x') + "</p>");
+    const std::string longSource = "https://vendor.example/" + std::string(100'000, 'a');
+    const struct {
+        std::string_view name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"page-text", {KELVARA_CLI_PATH, "page-text", page}},
+        {"analyze", {KELVARA_CLI_PATH, "analyze", "--name", "Word", "--version", "1", "--url", longSource, page}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child(c.arguments);
+        child.closeOutput();
+        const ProcessResult run = child.finish();
+        EXPECT_EQ(run.exitStatus, 0); // not killed by SIGPIPE
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST(VendorCommands, ArgumentAndInputErrors)
 {
     TempTree tree;

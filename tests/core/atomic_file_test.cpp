@@ -82,7 +82,8 @@ TEST(AtomicFile, Failures)
     TempTree tree;
     const std::string folderTarget = tree.dir("Kelvara.csv");
     EXPECT_EQ(AtomicFile::write(folderTarget, "x"), SystemErrorText::describe(EISDIR));
-    EXPECT_EQ(AtomicFile::write(tree.path("missing/Kelvara.csv"), "x"), SystemErrorText::describe(ENOENT));
+    EXPECT_EQ(AtomicFile::write(tree.path("missing/Kelvara.csv"), "x"),
+              "Im Zielordner ließ sich keine neue Datei anlegen: Das Objekt existiert nicht.");
     const std::string fifo = tree.path("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(AtomicFile::write(fifo, "x"), "Das Ziel ist keine gewöhnliche Datei.");
@@ -101,9 +102,11 @@ TEST(AtomicFile, NonWritableFolderKeepsTheOldFile)
     ::chmod(folder.c_str(), 0555);
     openForOthers(folder);
 
+    // Once said that the permission to read was missing.
+    const std::string said =
+        "Im Zielordner ließ sich keine neue Datei anlegen: Zugriff verweigert. Die Berechtigung zum Schreiben fehlt.";
     std::string failure;
-    const bool refused =
-        runUnprivileged([&] { return AtomicFile::write(target, "new") == SystemErrorText::describe(EACCES); }, failure);
+    const bool refused = runUnprivileged([&] { return AtomicFile::write(target, "new") == said; }, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     EXPECT_TRUE(refused);
     EXPECT_EQ(contentOf(target), "old");

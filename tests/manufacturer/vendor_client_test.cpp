@@ -3,9 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include <zlib.h>
+
 #include "manufacturer/vendor_client.h"
 #include "manufacturer/vendor_parser.h"
 #include "tests/support/https_test_server.h"
+#include "tests/support/raw_tls_server.h"
 
 namespace {
 
@@ -30,6 +33,25 @@ std::string repeated(const std::string& unit, std::size_t times)
     for (std::size_t i = 0; i < times; ++i) {
         out += unit;
     }
+    return out;
+}
+
+const std::string kHeadTooLarge = "Die Antwort des Servers hat zu große Kopfzeilen. Originalquelle im Browser prüfen.";
+const std::string kTimedOut = "Zeitüberschreitung beim Laden der Seite.";
+
+// `text` as a gzip stream, or with `gzip` false as HTTP's "deflate" (a zlib stream).
+std::string compressed(const std::string& text, bool gzip)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
     return out;
 }
 
@@ -90,6 +112,27 @@ protected:
                                               return sink.write(chunk.data(), chunk.size());
                                           });
         });
+        const auto encoded = [](std::string body, std::string encoding) {
+            return [body, encoding](const httplib::Request&, httplib::Response& response) {
+                response.set_header("Content-Encoding", encoding);
+                response.set_content(body, "text/plain");
+            };
+        };
+        routes.Get("/encoded/gzip", encoded(compressed(kProse, true), "gzip"));
+        routes.Get("/encoded/deflate", encoded(compressed(kProse, false), "deflate"));
+        routes.Get("/encoded/exact", encoded(compressed(std::string(0x200000, 'a'), true), "gzip"));
+        routes.Get("/encoded/over", encoded(compressed(std::string(0x200000 + 1, 'a'), true), "gzip"));
+        routes.Get("/encoded/unknown", encoded(kProse, "x-unknown"));
+        routes.Get("/head/huge", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("X-Huge", std::string(1 << 20, 'h'));
+            response.set_content(kProse, "text/plain");
+        });
+        routes.Get("/head/many", [](const httplib::Request&, httplib::Response& response) {
+            for (int i = 0; i < 300; ++i) {
+                response.set_header("X-Many-" + std::to_string(i), std::string(1000, 'h'));
+            }
+            response.set_content(kProse, "text/plain");
+        });
         routes.Get("/latin1", page("Caf\xe9 cr\xe8me " + kProse, "text/plain"));
         routes.Get("/empty", page("", "text/html"));
         routes.Get("/plain/79", page(repeated("e\xcc\x81", 79), "text/plain"));
@@ -114,6 +157,8 @@ protected:
         routes.Get("/to/other", to(301, "other.test"));
         routes.Get("/to/sub", to(307, "sub.vendor.test"));
         routes.Get("/to/http", to(302, "vendor.test", "http"));
+        routes.Get("/to/credentials", to(302, "user:secret@vendor.test"));
+        routes.Get("/to/user", to(302, "user@www.vendor.test"));
         routes.Get("/to/relative",
                    [](const httplib::Request&, httplib::Response& response) { redirect(response, 302, "/to/www"); });
         routes.Get("/loop",
@@ -222,6 +267,11 @@ TEST_F(VendorClientTest, RefusalsCarryTheirExactMessages)
         {"redirect to another subdomain", "/to/sub", "HTTP 307" + kStatusSuffix},
         {"redirect to plain http on the same host", "/to/http", "HTTP 302" + kStatusSuffix},
         {"redirect loop", "/loop", "Zu viele Weiterleitungen."},
+        {"gzip sent unasked, over 2 MB once decoded", "/encoded/over", "Seite größer als 2 MB."},
+        {"unknown content encoding", "/encoded/unknown",
+         "Die Seite ist in einem unbekannten Format komprimiert oder beschädigt."},
+        {"one response header of 1 MB", "/head/huge", kHeadTooLarge},
+        {"300 response headers of 1 KB", "/head/many", kHeadTooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,6 +292,9 @@ TEST_F(VendorClientTest, AcceptedPagesKeepTheirTextUntrimmed)
         {"exactly 2,097,152 bytes", "/size/exact", std::string(0x200000, 'a')},
         {"Latin-1 bytes, one character each", "/latin1", "Café crème " + kProse},
         {"80 characters after trimming", "/plain/80", "\n  " + repeated("e\xcc\x81", 80) + "  \n"},
+        {"gzip sent unasked", "/encoded/gzip", kProse},
+        {"deflate sent unasked", "/encoded/deflate", kProse},
+        {"gzip of exactly 2,097,152 bytes once decoded", "/encoded/exact", std::string(0x200000, 'a')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +333,25 @@ TEST_F(VendorClientTest, SameHostRedirectsReportTheFinalAddress)
         ASSERT_TRUE(std::holds_alternative<VendorPage>(result)) << errorOf(result);
         EXPECT_EQ(std::get<VendorPage>(result).finalURL, url("/final", c.finalHost));
         EXPECT_NE(std::get<VendorPage>(result).text.find("host " + c.finalHost), std::string::npos);
+    }
+}
+
+TEST_F(VendorClientTest, AddressesWithCredentialsAreNeverRequested)
+{
+    const struct {
+        std::string_view name;
+        std::string url;
+        std::string message;
+    } cases[] = {
+        {"requested with user and password",
+         "https://user:secret@vendor.test:" + std::to_string(s_server->port()) + "/headers",
+         "Adressen mit Benutzername oder Passwort werden nicht abgerufen."},
+        {"same-host redirect to user and password", url("/to/credentials"), "HTTP 302" + kStatusSuffix},
+        {"redirect to the www form with a user", url("/to/user"), "HTTP 302" + kStatusSuffix},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(VendorClient::fetch(c.url, {}, options())), c.message);
     }
 }
 
@@ -324,7 +396,44 @@ TEST_F(VendorClientTest, StalledOrTricklingServersEndInATimeOut)
     impatient.totalTimeout = 3s;
     for (const char* path : {"/stall/head", "/stall/body", "/trickle"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(errorOf(VendorClient::fetch(url(path), {}, impatient)), "Zeitüberschreitung beim Laden der Seite.");
+        EXPECT_EQ(errorOf(VendorClient::fetch(url(path), {}, impatient)), kTimedOut);
+    }
+}
+
+TEST_F(VendorClientTest, ATricklingHeadIsNotSilenceButStaysWithinTheTotalTime)
+{
+    // A head whose bytes come 200 ms apart for 2.4 s: never a second of silence.
+    RawTlsServer trickler(certificates(), [](const RawTlsServer::Connection& connection) {
+        if (!connection.send("HTTP/1.1 200 OK\r\n")) {
+            return;
+        }
+        for (const char c : std::string_view("X-Slow: 1234\r\n")) {
+            if (!connection.send(std::string_view(&c, 1)) || !connection.pause(200ms)) {
+                return;
+            }
+        }
+        connection.send("Content-Type: text/plain\r\nContent-Length: " + std::to_string(kProse.size()) +
+                        "\r\nConnection: close\r\n\r\n" + kProse);
+    });
+    const struct {
+        std::string_view name;
+        std::chrono::milliseconds total;
+        std::string outcome;
+    } cases[] = {
+        {"within the total time", 10s, "<page>"},
+        {"beyond the total time", 1500ms, kTimedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransportOptions patient = options();
+        patient.idleTimeout = 1s;
+        patient.totalTimeout = c.total;
+        patient.resolve = loopbackResolve(trickler.port(), kHosts);
+        const FetchResult result = VendorClient::fetch(loopbackUrl(trickler.port(), "vendor.test", "/"), {}, patient);
+        EXPECT_EQ(errorOf(result), c.outcome);
+        if (const auto* page = std::get_if<VendorPage>(&result)) {
+            EXPECT_EQ(page->text, kProse);
+        }
     }
 }
 

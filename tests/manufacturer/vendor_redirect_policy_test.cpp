@@ -24,6 +24,9 @@ TEST(VendorRedirectPolicy, FollowsOnlyHttpsWithinTheRequestedHost)
         {"host as suffix of another", "https://vendor.test/a", "https://evilvendor.test/a", false},
         {"no address", "https://vendor.test/a", "", false},
         {"other scheme", "https://vendor.test/a", "ftp://vendor.test/a", false},
+        {"same host with user and password", "https://vendor.test/a", "https://user:secret@vendor.test/b", false},
+        {"www form with a user only", "https://vendor.test/a", "https://user@www.vendor.test/b", false},
+        {"same host with an empty user", "https://vendor.test/a", "https://@vendor.test/b", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

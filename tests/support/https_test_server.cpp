@@ -117,10 +117,34 @@ TestCertificates TestCertificates::make(const std::vector<std::string>& hosts)
     return {pem(authority.get()), pem(server.get()), pem(serverKey.get())};
 }
 
+Certificate TestCertificates::serverCertificate() const
+{
+    return readCertificate(certificatePem);
+}
+
+Key TestCertificates::serverKey() const
+{
+    return readKey(keyPem);
+}
+
+std::string loopbackUrl(int port, const std::string& host, const std::string& path)
+{
+    return "https://" + host + ":" + std::to_string(port) + path;
+}
+
+std::vector<std::string> loopbackResolve(int port, const std::vector<std::string>& hosts)
+{
+    std::vector<std::string> entries;
+    for (const auto& host : hosts) {
+        entries.push_back(host + ":" + std::to_string(port) + ":127.0.0.1");
+    }
+    return entries;
+}
+
 HttpsTestServer::HttpsTestServer(const TestCertificates& certificates)
 {
-    const Certificate certificate = readCertificate(certificates.certificatePem);
-    const Key key = readKey(certificates.keyPem);
+    const Certificate certificate = certificates.serverCertificate();
+    const Key key = certificates.serverKey();
     m_server = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
     require(m_server->is_valid(), "server context");
     // One request per connection, so that no worker waits on an idle keep-alive connection at shutdown.
@@ -151,20 +175,6 @@ void HttpsTestServer::start()
         require(std::chrono::steady_clock::now() < deadline, "starting the server");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-std::string HttpsTestServer::url(const std::string& host, const std::string& path) const
-{
-    return "https://" + host + ":" + std::to_string(m_port) + path;
-}
-
-std::vector<std::string> HttpsTestServer::resolve(const std::vector<std::string>& hosts) const
-{
-    std::vector<std::string> entries;
-    for (const auto& host : hosts) {
-        entries.push_back(host + ":" + std::to_string(m_port) + ":127.0.0.1");
-    }
-    return entries;
 }
 
 bool HttpsTestServer::stall(std::chrono::milliseconds limit)

@@ -19,7 +19,16 @@ struct TestCertificates {
     std::string keyPem;
 
     static TestCertificates make(const std::vector<std::string>& hosts);
+
+    // The server certificate and its key as OpenSSL objects, for a server to present.
+    [[nodiscard]] std::unique_ptr<X509, decltype(&X509_free)> serverCertificate() const;
+    [[nodiscard]] std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> serverKey() const;
 };
+
+// "https://<host>:<port><path>"
+std::string loopbackUrl(int port, const std::string& host, const std::string& path);
+// "host:port:127.0.0.1" for every host, the form curl's resolve list takes.
+std::vector<std::string> loopbackResolve(int port, const std::vector<std::string>& hosts);
 
 class HttpsTestServer {
 public:
@@ -31,10 +40,14 @@ public:
     [[nodiscard]] httplib::Server& routes() { return *m_server; }
     void start();
     [[nodiscard]] int port() const { return m_port; }
-    // "https://<host>:<port><path>"
-    [[nodiscard]] std::string url(const std::string& host, const std::string& path) const;
-    // "host:port:127.0.0.1" for every host, the form curl's resolve list takes.
-    [[nodiscard]] std::vector<std::string> resolve(const std::vector<std::string>& hosts) const;
+    [[nodiscard]] std::string url(const std::string& host, const std::string& path) const
+    {
+        return loopbackUrl(m_port, host, path);
+    }
+    [[nodiscard]] std::vector<std::string> resolve(const std::vector<std::string>& hosts) const
+    {
+        return loopbackResolve(m_port, hosts);
+    }
 
     // For handlers that stall: waits `limit` or until the server shuts down; true when it is shutting down.
     bool stall(std::chrono::milliseconds limit);
