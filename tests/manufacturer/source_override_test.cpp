@@ -54,17 +54,21 @@ TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
     MemoryStore store;
     SourceOverrides overrides = {{"org.other", "https://other.example"}};
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.shared"),
-                                      entry("/b/Two.app", "com.example.shared"),
-                                      entry("/c/Three.app", "com.example.other"), entry("/d/Four.app", "")};
-    ASSERT_TRUE(setSourceOverride(results[0], "https://vendor.example/status", overrides, results, store));
+                                      entry("/c/Three.app", "com.example.other"),
+                                      entry("/b/Two.app", "com.example.shared"), entry("/d/Four.app", ""),
+                                      entry("/e/Five.app", "com.example.shared", false)};
+    const SourceOverrideSave save =
+        setSourceOverride(results[0], "https://vendor.example/status", overrides, results, store);
+    // Five shares the key but had no finding: its row did not change and is not announced.
+    EXPECT_EQ(save, (SourceOverrideSave{.stored = true, .clearedRows = {0, 2}}));
 
     const SourceOverrides expected = {{"com.example.shared", "https://vendor.example/status"},
                                       {"org.other", "https://other.example"}};
     EXPECT_EQ(overrides, expected);
     EXPECT_EQ(ManufacturerPreferences::loadSources(store), expected);
     EXPECT_FALSE(results[0].vendorFinding);
-    EXPECT_FALSE(results[1].vendorFinding);
-    EXPECT_TRUE(results[2].vendorFinding);
+    EXPECT_TRUE(results[1].vendorFinding);
+    EXPECT_FALSE(results[2].vendorFinding);
     EXPECT_TRUE(results[3].vendorFinding);
 }
 
@@ -73,7 +77,8 @@ TEST(SourceOverride, RemovingByPathKey)
     MemoryStore store;
     std::vector<AppResult> results = {entry("/d/Four.app", ""), entry("/e/Five.app", "")};
     SourceOverrides overrides = {{"/d/Four.app", "https://four.example"}, {"/e/Five.app", "https://five.example"}};
-    ASSERT_TRUE(setSourceOverride(results[0], std::nullopt, overrides, results, store));
+    ASSERT_EQ(setSourceOverride(results[0], std::nullopt, overrides, results, store).clearedRows,
+              std::vector<std::size_t>{0});
     EXPECT_EQ(overrides, (SourceOverrides{{"/e/Five.app", "https://five.example"}}));
     EXPECT_EQ(ManufacturerPreferences::loadSources(store), overrides);
     EXPECT_FALSE(results[0].vendorFinding);
@@ -86,7 +91,8 @@ TEST(SourceOverride, AFailedWriteIsReportedButTheSessionKeepsTheAssignment)
     store.writable = false;
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.a")};
     SourceOverrides overrides;
-    EXPECT_FALSE(setSourceOverride(results[0], "https://a.example", overrides, results, store));
+    EXPECT_EQ(setSourceOverride(results[0], "https://a.example", overrides, results, store),
+              (SourceOverrideSave{.stored = false, .clearedRows = {0}}));
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(overrides.at("com.example.a"), "https://a.example");
     EXPECT_FALSE(results[0].vendorFinding);
