@@ -1,16 +1,18 @@
 #include "core/localized_contains.h"
 
-#include <memory>
+#include <algorithm>
+#include <string>
 
 #include <unicode/coll.h>
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
+#include <unicode/uniset.h>
 
-bool localizedCaseInsensitiveContains(std::string_view text, std::string_view needle, const icu::Locale& locale)
+namespace {
+
+// Secondary strength: case differences are tertiary and ignored, accent differences still count.
+std::unique_ptr<icu::RuleBasedCollator> searchCollator(const icu::Locale& locale)
 {
-    if (needle.empty() || text.empty()) {
-        return false;
-    }
     // A process started with the C locale gets en_US_POSIX, whose collation ranks capitals as letters of their
     // own; for a case-insensitive test the root rules stand in for it.
     const bool posix = std::string_view(locale.getVariant()) == "POSIX";
@@ -19,16 +21,100 @@ bool localizedCaseInsensitiveContains(std::string_view text, std::string_view ne
         icu::Collator::createInstance(posix ? icu::Locale::getRoot() : locale, status));
     auto* rules = dynamic_cast<icu::RuleBasedCollator*>(collator.get());
     if (U_FAILURE(status) || rules == nullptr) {
+        return nullptr;
+    }
+    collator.release();
+    rules->setStrength(icu::Collator::SECONDARY);
+    return std::unique_ptr<icu::RuleBasedCollator>(rules);
+}
+
+icu::UnicodeString utf16(std::string_view text)
+{
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
+}
+
+// Control characters are ignorable in collation and so cannot be compared byte by byte; everything from the
+// blank to the tilde has a primary weight of its own in the root rules, shared only by the other letter case.
+bool printableAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view needle, const icu::Locale& locale)
+{
+    if (needle.empty() || text.empty()) {
         return false;
     }
-    // Secondary strength: case differences are tertiary and ignored, accent differences still count.
-    rules->setStrength(icu::Collator::SECONDARY);
-    const auto pattern = icu::UnicodeString::fromUTF8(icu::StringPiece(needle.data(), std::int32_t(needle.size())));
-    const auto haystack = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
-    icu::StringSearch search(pattern, haystack, rules, nullptr, status);
+    const auto rules = searchCollator(locale);
+    if (!rules) {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringSearch search(utf16(needle), utf16(text), rules.get(), nullptr, status);
     if (U_FAILURE(status)) {
         return false;
     }
     const std::int32_t at = search.first(status);
+    return U_SUCCESS(status) && at != USEARCH_DONE;
+}
+
+struct LocalizedContains::Search {
+    std::unique_ptr<icu::RuleBasedCollator> rules;
+    // ICU refuses an empty text, so the search is made with the first text that is not ASCII.
+    std::unique_ptr<icu::StringSearch> search;
+    icu::UnicodeString pattern;
+    std::string lowerNeedle; // set only when ASCII texts may be compared without ICU
+    bool empty = false;
+};
+
+LocalizedContains::LocalizedContains(std::string_view needle, const icu::Locale& locale)
+    : m_search(std::make_unique<Search>())
+{
+    m_search->empty = needle.empty();
+    m_search->rules = searchCollator(locale);
+    m_search->pattern = utf16(needle);
+    if (!m_search->rules || !printableAscii(needle)) {
+        return;
+    }
+    // A tailoring that touches ASCII (Turkish i, Danish aa, ...) leaves every text to ICU.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::UnicodeSet> tailored(m_search->rules->getTailoredSet(status));
+    if (U_SUCCESS(status) && tailored && !tailored->containsSome(0x20, 0x7e)) {
+        m_search->lowerNeedle.resize(needle.size());
+        std::transform(needle.begin(), needle.end(), m_search->lowerNeedle.begin(), lowerAscii);
+    }
+}
+
+LocalizedContains::~LocalizedContains() = default;
+
+bool LocalizedContains::in(std::string_view text)
+{
+    Search& s = *m_search;
+    if (s.empty || text.empty() || !s.rules) {
+        return false;
+    }
+    if (!s.lowerNeedle.empty() && printableAscii(text)) {
+        return std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
+                           [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString haystack = utf16(text);
+    if (!s.search) {
+        s.search = std::make_unique<icu::StringSearch>(s.pattern, haystack, s.rules.get(), nullptr, status);
+    } else {
+        s.search->setText(haystack, status);
+    }
+    if (U_FAILURE(status)) {
+        s.search.reset();
+        return false;
+    }
+    const std::int32_t at = s.search->first(status);
     return U_SUCCESS(status) && at != USEARCH_DONE;
 }

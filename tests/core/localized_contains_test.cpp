@@ -35,4 +35,31 @@ TEST(LocalizedContains, FollowsTheLocale)
     EXPECT_FALSE(localizedCaseInsensitiveContains("KIRMIZI", "k\u0131rm\u0131z\u0131", icu::Locale::getEnglish()));
 }
 
+// The reusable search must answer exactly as the per-call function does, on both of its paths (texts of plain
+// ASCII compared without ICU where the locale allows it, everything else through the compiled search) and in
+// locales whose collation tailors ASCII letters.
+TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
+{
+    const std::string_view needles[] = {"lightroom", "LIGHT", "a b", " ", "e", "-", "cafe", "caf\u00e9", "aa",
+                                        "i", "I", "\u0131", "ss", "\u00df", "/Library/", "x\u0301", "k"};
+    const std::string_view texts[] = {
+        "Adobe Lightroom Classic", "/Applications/Light.app", "A B", "AB", "Caf\u00e9", "CAFE\u0301", "cafe",
+        "Daa", "D\u00e5", "KIRMIZI", "k\u0131rm\u0131z\u0131", "Strasse", "Stra\u00dfe", "x", "x\u0301y",
+        "tab\there", "a\x01b", "~!@#$%^&*()_+{}|:<>?", "/Library/Audio/Plug-Ins/VST3/Foo.vst3", "",
+    };
+    const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
+                                   icu::Locale("tr"), icu::Locale("da"), icu::Locale::getRoot()};
+    for (const auto& locale : locales) {
+        for (const auto needle : needles) {
+            LocalizedContains search(needle, locale);
+            for (const auto text : texts) {
+                SCOPED_TRACE(std::string(locale.getName()) + ": " + std::string(needle) + " in " + std::string(text));
+                EXPECT_EQ(search.in(text), localizedCaseInsensitiveContains(text, needle, locale));
+            }
+        }
+    }
+    LocalizedContains empty("");
+    EXPECT_FALSE(empty.in("anything"));
+}
+
 } // namespace

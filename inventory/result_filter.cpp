@@ -1,0 +1,93 @@
+#include "inventory/result_filter.h"
+
+namespace {
+
+constexpr std::string_view kPageTitles[] = {"Alle Einträge", "Programme", "Erweiterungen", "Warnungen"};
+
+} // namespace
+
+std::string_view pageTitle(ResultPage page)
+{
+    return kPageTitles[static_cast<std::size_t>(page)];
+}
+
+void selectPage(ResultFilter& filter, ResultPage page)
+{
+    filter.entryFilter = page == ResultPage::warnings ? 0 : static_cast<int>(page);
+    filter.warningsOnly = page == ResultPage::warnings;
+    filter.search.clear();
+}
+
+std::optional<ResultPage> selectedPage(const ResultFilter& filter)
+{
+    if (filter.warningsOnly) {
+        return ResultPage::warnings;
+    }
+    if (filter.entryFilter >= 0 && filter.entryFilter <= 2) {
+        return static_cast<ResultPage>(filter.entryFilter);
+    }
+    return std::nullopt;
+}
+
+std::string_view tableTitle(const ResultFilter& filter)
+{
+    return pageTitle(selectedPage(filter).value_or(ResultPage::all));
+}
+
+ResultMatcher::ResultMatcher(const ResultFilter& filter) : m_filter(filter)
+{
+    if (!filter.search.empty()) {
+        m_search.emplace(filter.search);
+    }
+}
+
+bool ResultMatcher::passes(const AppResult& app)
+{
+    const bool application = app.kind == EntryKind::application;
+    if (m_filter.entryFilter == 1 ? !application : m_filter.entryFilter != 0 && application) {
+        return false;
+    }
+    if (m_filter.attentionOnly && !app.needsAttention()) {
+        return false;
+    }
+    if (m_filter.warningsOnly && !app.hasWarning()) {
+        return false;
+    }
+    return !m_search || m_search->in(app.name) || m_search->in(app.path);
+}
+
+std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter)
+{
+    ResultMatcher matcher(filter);
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        if (matcher.passes(results[row])) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::size_t ResultCounts::onPage(ResultPage page) const
+{
+    switch (page) {
+    case ResultPage::all: return all;
+    case ResultPage::applications: return applications;
+    case ResultPage::extensions: return extensions;
+    case ResultPage::warnings: return warnings;
+    }
+    return 0;
+}
+
+ResultCounts countResults(const std::vector<AppResult>& results)
+{
+    ResultCounts counts;
+    counts.all = results.size();
+    for (const AppResult& app : results) {
+        counts.applications += app.kind == EntryKind::application ? 1 : 0;
+        counts.warnings += app.hasWarning() ? 1 : 0;
+        counts.evaluated += app.vendorFinding && isEvaluated(app.vendorFinding->status) ? 1 : 0;
+    }
+    counts.extensions = counts.all - counts.applications;
+    return counts;
+}
