@@ -1,31 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "manufacturer/source_override.h"
+#include "tests/support/memory_preferences.h"
 
 namespace {
-
-// A store in memory that counts its writes and can refuse them.
-class MemoryStore final : public PreferencesStore {
-public:
-    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view key) const override
-    {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool setTextDictionary(std::string_view key, const TextDictionary& value) override
-    {
-        ++writes;
-        if (!writable) {
-            return false;
-        }
-        values[std::string(key)] = value;
-        return true;
-    }
-
-    std::map<std::string, TextDictionary> values;
-    int writes = 0;
-    bool writable = true;
-};
 
 AppResult entry(std::string path, std::string bundleIdentifier, bool checked = true)
 {
@@ -41,7 +19,7 @@ AppResult entry(std::string path, std::string bundleIdentifier, bool checked = t
 
 TEST(ManufacturerPreferences, RoundTripUnderTheVersionedKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     EXPECT_TRUE(ManufacturerPreferences::loadSources(store).empty());
     const SourceOverrides overrides = {{"com.example.a", " https://a.example "}, {"/x/B.app", "not an address"}};
     ASSERT_TRUE(ManufacturerPreferences::saveSources(store, overrides));
@@ -51,7 +29,7 @@ TEST(ManufacturerPreferences, RoundTripUnderTheVersionedKey)
 
 TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     SourceOverrides overrides = {{"org.other", "https://other.example"}};
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.shared"),
                                       entry("/c/Three.app", "com.example.other"),
@@ -74,7 +52,7 @@ TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
 
 TEST(SourceOverride, RemovingByPathKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     std::vector<AppResult> results = {entry("/d/Four.app", ""), entry("/e/Five.app", "")};
     SourceOverrides overrides = {{"/d/Four.app", "https://four.example"}, {"/e/Five.app", "https://five.example"}};
     ASSERT_EQ(setSourceOverride(results[0], std::nullopt, overrides, results, store).clearedRows,
@@ -87,7 +65,7 @@ TEST(SourceOverride, RemovingByPathKey)
 
 TEST(SourceOverride, AFailedWriteIsReportedButTheSessionKeepsTheAssignment)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     store.writable = false;
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.a")};
     SourceOverrides overrides;
