@@ -1,8 +1,10 @@
 #include "core/localized_contains.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
+#include <unicode/coleitr.h>
 #include <unicode/coll.h>
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
@@ -45,6 +47,53 @@ char lowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+// Whether printable ASCII collates here as in the root rules, one weight per character that only the other
+// letter case shares: no tailoring touches it (Turkish i, Danish aa), punctuation is not made ignorable, and
+// case is not made a level of its own.
+bool asciiAsInRoot(const icu::RuleBasedCollator& rules)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::UnicodeSet> tailored(rules.getTailoredSet(status));
+    return U_SUCCESS(status) && tailored && !tailored->containsSome(0x20, 0x7e) &&
+           rules.getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
+           rules.getAttribute(UCOL_CASE_LEVEL, status) == UCOL_OFF && U_SUCCESS(status);
+}
+
+// True when some collation element of `pattern` has a primary or secondary weight that no printable ASCII
+// character has: such a pattern can never match inside a text of printable ASCII, whose elements all come from
+// that set. Elements ignorable at secondary strength are passed over, as the search passes over them.
+bool weighsOutsideAscii(const icu::RuleBasedCollator& rules, const icu::UnicodeString& pattern)
+{
+    std::string ascii;
+    for (char c = 0x20; c <= 0x7e; ++c) {
+        ascii += c;
+    }
+    std::set<std::int32_t> primaries;
+    std::set<std::int32_t> secondaries;
+    const std::unique_ptr<icu::CollationElementIterator> asciiElements(
+        rules.createCollationElementIterator(utf16(ascii)));
+    UErrorCode status = U_ZERO_ERROR;
+    for (std::int32_t element = asciiElements->next(status);
+         U_SUCCESS(status) && element != icu::CollationElementIterator::NULLORDER;
+         element = asciiElements->next(status)) {
+        primaries.insert(icu::CollationElementIterator::primaryOrder(element));
+        secondaries.insert(icu::CollationElementIterator::secondaryOrder(element));
+    }
+    const std::unique_ptr<icu::CollationElementIterator> elements(rules.createCollationElementIterator(pattern));
+    for (std::int32_t element = elements->next(status);
+         U_SUCCESS(status) && element != icu::CollationElementIterator::NULLORDER; element = elements->next(status)) {
+        const std::int32_t primary = icu::CollationElementIterator::primaryOrder(element);
+        const std::int32_t secondary = icu::CollationElementIterator::secondaryOrder(element);
+        if (primary == 0 && secondary == 0) {
+            continue;
+        }
+        if ((primary != 0 && !primaries.contains(primary)) || !secondaries.contains(secondary)) {
+            return U_SUCCESS(status);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view needle, const icu::Locale& locale)
@@ -70,7 +119,8 @@ struct LocalizedContains::Search {
     // ICU refuses an empty text, so the search is made with the first text that is not ASCII.
     std::unique_ptr<icu::StringSearch> search;
     icu::UnicodeString pattern;
-    std::string lowerNeedle; // set only when ASCII texts may be compared without ICU
+    std::string lowerNeedle;   // set only when ASCII texts may be compared without ICU
+    bool neverInAscii = false; // the needle cannot match inside any text of printable ASCII
     bool empty = false;
 };
 
@@ -80,15 +130,15 @@ LocalizedContains::LocalizedContains(std::string_view needle, const icu::Locale&
     m_search->empty = needle.empty();
     m_search->rules = searchCollator(locale);
     m_search->pattern = utf16(needle);
-    if (!m_search->rules || !printableAscii(needle)) {
+    // Elsewhere every text is left to ICU.
+    if (m_search->empty || !m_search->rules || !asciiAsInRoot(*m_search->rules)) {
         return;
     }
-    // A tailoring that touches ASCII (Turkish i, Danish aa, ...) leaves every text to ICU.
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::UnicodeSet> tailored(m_search->rules->getTailoredSet(status));
-    if (U_SUCCESS(status) && tailored && !tailored->containsSome(0x20, 0x7e)) {
+    if (printableAscii(needle)) {
         m_search->lowerNeedle.resize(needle.size());
         std::transform(needle.begin(), needle.end(), m_search->lowerNeedle.begin(), lowerAscii);
+    } else {
+        m_search->neverInAscii = weighsOutsideAscii(*m_search->rules, m_search->pattern);
     }
 }
 
@@ -100,8 +150,9 @@ bool LocalizedContains::in(std::string_view text)
     if (s.empty || text.empty() || !s.rules) {
         return false;
     }
-    if (!s.lowerNeedle.empty() && printableAscii(text)) {
-        return std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
+    if ((!s.lowerNeedle.empty() || s.neverInAscii) && printableAscii(text)) {
+        return !s.neverInAscii &&
+               std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
                            [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
     }
     UErrorCode status = U_ZERO_ERROR;

@@ -15,8 +15,9 @@ bool localizedCaseInsensitiveContains(std::string_view text, std::string_view ne
 
 // The same test for one needle against many texts, as a filter pass over a whole inventory needs it: the
 // collator and the compiled pattern are made once instead of once per text, and texts of plain printable ASCII
-// are compared without ICU when the locale's collation leaves ASCII as the root rules have it (where a letter
-// differs from another only by case). Its answers equal the free function's for every text.
+// are decided without ICU when the locale's collation leaves ASCII as the root rules have it (where a letter
+// differs from another only by case): an ASCII needle by comparing letters, a needle with a weight no ASCII
+// character has ("ü", "é") by answering no. Its answers equal the free function's for every text.
 class LocalizedContains {
 public:
     explicit LocalizedContains(std::string_view needle, const icu::Locale& locale = icu::Locale::getDefault());
