@@ -35,13 +35,6 @@ icu::UnicodeString utf16(std::string_view text)
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
 }
 
-// Control characters are ignorable in collation and so cannot be compared byte by byte; everything from the
-// blank to the tilde has a primary weight of its own in the root rules, shared only by the other letter case.
-bool printableAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -59,6 +52,22 @@ bool asciiAsInRoot(const icu::RuleBasedCollator& rules)
            rules.getAttribute(UCOL_CASE_LEVEL, status) == UCOL_OFF && U_SUCCESS(status);
 }
 
+// Calls `visit(primary, secondary)` for each collation element of `text` that is not ignorable at secondary
+// strength, in order, while it returns true.
+template <class Visit> void forEachWeight(const icu::RuleBasedCollator& rules, const icu::UnicodeString& text, Visit visit)
+{
+    const std::unique_ptr<icu::CollationElementIterator> elements(rules.createCollationElementIterator(text));
+    UErrorCode status = U_ZERO_ERROR;
+    for (std::int32_t element = elements->next(status);
+         U_SUCCESS(status) && element != icu::CollationElementIterator::NULLORDER; element = elements->next(status)) {
+        const std::int32_t primary = icu::CollationElementIterator::primaryOrder(element);
+        const std::int32_t secondary = icu::CollationElementIterator::secondaryOrder(element);
+        if ((primary != 0 || secondary != 0) && !visit(primary, secondary)) {
+            return;
+        }
+    }
+}
+
 // True when some collation element of `pattern` has a primary or secondary weight that no printable ASCII
 // character has: such a pattern can never match inside a text of printable ASCII, whose elements all come from
 // that set. Elements ignorable at secondary strength are passed over, as the search passes over them.
@@ -70,31 +79,72 @@ bool weighsOutsideAscii(const icu::RuleBasedCollator& rules, const icu::UnicodeS
     }
     std::set<std::int32_t> primaries;
     std::set<std::int32_t> secondaries;
-    const std::unique_ptr<icu::CollationElementIterator> asciiElements(
-        rules.createCollationElementIterator(utf16(ascii)));
-    UErrorCode status = U_ZERO_ERROR;
-    for (std::int32_t element = asciiElements->next(status);
-         U_SUCCESS(status) && element != icu::CollationElementIterator::NULLORDER;
-         element = asciiElements->next(status)) {
-        primaries.insert(icu::CollationElementIterator::primaryOrder(element));
-        secondaries.insert(icu::CollationElementIterator::secondaryOrder(element));
-    }
-    const std::unique_ptr<icu::CollationElementIterator> elements(rules.createCollationElementIterator(pattern));
-    for (std::int32_t element = elements->next(status);
-         U_SUCCESS(status) && element != icu::CollationElementIterator::NULLORDER; element = elements->next(status)) {
-        const std::int32_t primary = icu::CollationElementIterator::primaryOrder(element);
-        const std::int32_t secondary = icu::CollationElementIterator::secondaryOrder(element);
-        if (primary == 0 && secondary == 0) {
-            continue;
-        }
-        if ((primary != 0 && !primaries.contains(primary)) || !secondaries.contains(secondary)) {
-            return U_SUCCESS(status);
+    forEachWeight(rules, utf16(ascii), [&](std::int32_t primary, std::int32_t secondary) {
+        primaries.insert(primary);
+        secondaries.insert(secondary);
+        return true;
+    });
+    bool outside = false;
+    forEachWeight(rules, pattern, [&](std::int32_t primary, std::int32_t secondary) {
+        outside = (primary != 0 && !primaries.contains(primary)) || !secondaries.contains(secondary);
+        return !outside;
+    });
+    return outside;
+}
+
+// Each weight sets one bit: primaries and secondaries apart, so "e" and "é" differ by the accent's secondary.
+void addWeight(WeightSignature& signature, std::uint32_t weight, std::uint32_t level)
+{
+    const std::uint32_t hash = (weight * 2654435761u) ^ (level * 0x9e3779b9u);
+    const std::uint32_t bit = (hash >> 16) % 256;
+    signature[bit / 64] |= std::uint64_t(1) << (bit % 64);
+}
+
+WeightSignature signatureOf(const icu::RuleBasedCollator& rules, const icu::UnicodeString& text)
+{
+    WeightSignature signature{};
+    forEachWeight(rules, text, [&](std::int32_t primary, std::int32_t secondary) {
+        addWeight(signature, std::uint32_t(primary), 1);
+        addWeight(signature, std::uint32_t(secondary), 2);
+        return true;
+    });
+    return signature;
+}
+
+bool lacksSome(const WeightSignature& text, const WeightSignature& needle)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((needle[i] & ~text[i]) != 0) {
+            return true;
         }
     }
     return false;
 }
 
 } // namespace
+
+struct WeightSignatures::Rules {
+    std::unique_ptr<icu::RuleBasedCollator> collator;
+};
+
+WeightSignatures::WeightSignatures(const icu::Locale& locale) : m_rules(std::make_unique<Rules>())
+{
+    m_rules->collator = searchCollator(locale);
+}
+
+WeightSignatures::~WeightSignatures() = default;
+
+WeightSignature WeightSignatures::of(std::string_view text) const
+{
+    return m_rules->collator ? signatureOf(*m_rules->collator, utf16(text)) : WeightSignature{};
+}
+
+// Control characters are ignorable in collation and so cannot be compared byte by byte; everything from the
+// blank to the tilde has a primary weight of its own in the root rules, shared only by the other letter case.
+bool printableAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
 
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view needle, const icu::Locale& locale)
 {
@@ -121,6 +171,8 @@ struct LocalizedContains::Search {
     icu::UnicodeString pattern;
     std::string lowerNeedle;   // set only when ASCII texts may be compared without ICU
     bool neverInAscii = false; // the needle cannot match inside any text of printable ASCII
+    WeightSignature needleWeights{};
+    bool signaturesApply = false;
     bool empty = false;
 };
 
@@ -130,6 +182,14 @@ LocalizedContains::LocalizedContains(std::string_view needle, const icu::Locale&
     m_search->empty = needle.empty();
     m_search->rules = searchCollator(locale);
     m_search->pattern = utf16(needle);
+    // With shifted punctuation (Thai) the search passes over elements the iterator still reports with their
+    // weight, so a needle's blank would demand a blank in the text: signatures do not apply there.
+    UErrorCode status = U_ZERO_ERROR;
+    if (m_search->rules && m_search->rules->getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
+        U_SUCCESS(status)) {
+        m_search->needleWeights = signatureOf(*m_search->rules, m_search->pattern);
+        m_search->signaturesApply = true;
+    }
     // Elsewhere every text is left to ICU.
     if (m_search->empty || !m_search->rules || !asciiAsInRoot(*m_search->rules)) {
         return;
@@ -144,10 +204,13 @@ LocalizedContains::LocalizedContains(std::string_view needle, const icu::Locale&
 
 LocalizedContains::~LocalizedContains() = default;
 
-bool LocalizedContains::in(std::string_view text)
+bool LocalizedContains::in(std::string_view text, const WeightSignature* signature)
 {
     Search& s = *m_search;
     if (s.empty || text.empty() || !s.rules) {
+        return false;
+    }
+    if (signature != nullptr && s.signaturesApply && lacksSome(*signature, s.needleWeights)) {
         return false;
     }
     if ((!s.lowerNeedle.empty() || s.neverInAscii) && printableAscii(text)) {

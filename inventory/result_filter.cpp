@@ -34,7 +34,8 @@ std::string_view tableTitle(const ResultFilter& filter)
     return pageTitle(selectedPage(filter).value_or(ResultPage::all));
 }
 
-ResultMatcher::ResultMatcher(const ResultFilter& filter) : m_filter(filter)
+ResultMatcher::ResultMatcher(const ResultFilter& filter, const SearchSignatures* signatures)
+    : m_filter(filter), m_signatures(signatures)
 {
     if (!filter.search.empty()) {
         m_search.emplace(filter.search);
@@ -53,12 +54,20 @@ bool ResultMatcher::passes(const AppResult& app)
     if (m_filter.warningsOnly && !app.hasWarning()) {
         return false;
     }
-    return !m_search || m_search->in(app.name) || m_search->in(app.path);
+    return !m_search || found(app.name) || found(app.path);
 }
 
-std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter)
+bool ResultMatcher::found(const std::string& text)
 {
-    ResultMatcher matcher(filter);
+    // Plain ASCII needs no signature; looking one up would cost more than the answer.
+    const bool lookUp = m_signatures != nullptr && !printableAscii(text);
+    return m_search->in(text, lookUp ? m_signatures->find(text) : nullptr);
+}
+
+std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter,
+                                      const SearchSignatures* signatures)
+{
+    ResultMatcher matcher(filter, signatures);
     std::vector<std::size_t> rows;
     for (std::size_t row = 0; row < results.size(); ++row) {
         if (matcher.passes(results[row])) {

@@ -13,6 +13,7 @@
 
 #include "core/localized_contains.h"
 #include "inventory/app_result.h"
+#include "inventory/search_signatures.h"
 
 struct ResultFilter {
     int entryFilter = 0; // 0 every entry, 1 applications, any other value every other kind
@@ -44,19 +45,24 @@ std::string_view tableTitle(const ResultFilter& filter);
 
 // The filter prepared for one pass over a list: the search is compiled once. The tests run in the order
 // category, attention, warning, search; the first failing one drops the entry.
+// With the list's signatures the search skips the entries that cannot contain its text; the answers are the same.
 class ResultMatcher {
 public:
-    explicit ResultMatcher(const ResultFilter& filter);
+    explicit ResultMatcher(const ResultFilter& filter, const SearchSignatures* signatures = nullptr);
 
     [[nodiscard]] bool passes(const AppResult& app);
 
 private:
+    [[nodiscard]] bool found(const std::string& text);
+
     ResultFilter m_filter;
+    const SearchSignatures* m_signatures;
     std::optional<LocalizedContains> m_search;
 };
 
 // The rows of `results` that pass `filter`, in list order.
-std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter);
+std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter,
+                                      const SearchSignatures* signatures = nullptr);
 
 // Every count the window shows beside the table, taken over the whole list whatever the filter.
 struct ResultCounts {

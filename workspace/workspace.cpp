@@ -126,6 +126,7 @@ QString Workspace::evaluatedCountText() const
 void Workspace::setResults(std::vector<AppResult> value)
 {
     m_results = std::move(value);
+    m_searchSignatures.update(m_results);
     // The filtered rows follow before anyone hears of the new list, so no reader sees rows of the old one.
     refilter();
     recount();
@@ -236,7 +237,7 @@ void Workspace::setExportError(const QString& value)
 
 void Workspace::refilter(const std::vector<std::size_t>& changedRows)
 {
-    m_filteredRows = ::filteredRows(m_results, m_filter);
+    m_filteredRows = ::filteredRows(m_results, m_filter, &m_searchSignatures);
     emit filteredChanged(changedRows);
 }
 

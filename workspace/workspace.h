@@ -20,6 +20,7 @@
 #include "inventory/result_filter.h"
 #include "inventory/scan_control.h"
 #include "inventory/scan_progress.h"
+#include "inventory/search_signatures.h"
 #include "manufacturer/manufacturer_preferences.h"
 #include "manufacturer/transport_options.h"
 #include "manufacturer/vendor_source.h"
@@ -266,6 +267,7 @@ private:
     std::uint64_t m_scanRunNumber = 0; // tells a late wake-up of an earlier run from the current one
     bool m_scanWholeMac = false;       // the scope the running scan started with, named by its notice
     std::string m_pendingVendorText; // the run's newest text, shown once its step is done
+    SearchSignatures m_searchSignatures; // kept across keystrokes, updated with the list
     std::vector<std::size_t> m_filteredRows;
     ResultCounts m_counts;
     ResultsModel* m_resultsModel = nullptr;

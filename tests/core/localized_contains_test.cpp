@@ -35,9 +35,9 @@ TEST(LocalizedContains, FollowsTheLocale)
     EXPECT_FALSE(localizedCaseInsensitiveContains("KIRMIZI", "k\u0131rm\u0131z\u0131", icu::Locale::getEnglish()));
 }
 
-// The reusable search must answer exactly as the per-call function does, on both of its paths (texts of plain
-// ASCII compared without ICU where the locale allows it, everything else through the compiled search) and in
-// locales whose collation tailors ASCII letters.
+// The reusable search must answer exactly as the per-call function does, on each of its paths (texts of plain
+// ASCII decided without ICU where the locale allows it, texts ruled out by their weight signature, everything
+// else through the compiled search) and in locales whose collation tailors ASCII or shifts punctuation.
 TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
 {
     const std::string_view needles[] = {"lightroom", "LIGHT", "a b", " ", "e", "-", "cafe", "caf\u00e9", "aa",
@@ -52,11 +52,15 @@ TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
     const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
                                    icu::Locale("tr"), icu::Locale("da"), icu::Locale("th"), icu::Locale::getRoot()};
     for (const auto& locale : locales) {
+        const WeightSignatures signatures(locale);
         for (const auto needle : needles) {
             LocalizedContains search(needle, locale);
             for (const auto text : texts) {
                 SCOPED_TRACE(std::string(locale.getName()) + ": " + std::string(needle) + " in " + std::string(text));
-                EXPECT_EQ(search.in(text), localizedCaseInsensitiveContains(text, needle, locale));
+                const bool expected = localizedCaseInsensitiveContains(text, needle, locale);
+                EXPECT_EQ(search.in(text), expected);
+                const WeightSignature signature = signatures.of(text);
+                EXPECT_EQ(search.in(text, &signature), expected) << "with the text's weight signature";
             }
         }
     }

@@ -85,10 +85,17 @@ TEST(ResultFilter, Search)
         {"one blank, not trimmed", " ", {0, 1, 3}},
         {"nothing matches", "zzz", {}},
     };
+    SearchSignatures signatures;
+    signatures.update(entries);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(filteredRows(entries, {0, false, false, c.search}), c.rows);
+        EXPECT_EQ(filteredRows(entries, {0, false, false, c.search}, &signatures), c.rows);
     }
+    EXPECT_NE(signatures.find("Über Tool"), nullptr);
+    EXPECT_EQ(signatures.find("Logic Pro"), nullptr) << "plain ASCII needs no signature";
+    signatures.update({});
+    EXPECT_EQ(signatures.find("Über Tool"), nullptr) << "texts that left the list are dropped";
 }
 
 TEST(ResultFilter, Pages)
