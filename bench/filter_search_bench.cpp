@@ -14,8 +14,8 @@ namespace {
 std::vector<AppResult> inventory(int count)
 {
     // One vendor in ten writes its name with an umlaut, so a tenth of the names and paths are not plain ASCII.
-    const char* const vendors[] = {"Adobe", "Native Instruments", "Waves",    "Über Audio", "Focusrite",
-                                   "Arturia", "Spectrasonics",      "FabFilter", "iZotope",   "Soundtoys"};
+    const char* const vendors[] = {"Adobe",   "Native Instruments", "Waves",     "Über Audio", "Focusrite",
+                                   "Arturia", "Spectrasonics",      "FabFilter", "iZotope",    "Soundtoys"};
     const char* const products[] = {"Photoshop", "Kontakt", "Reverb", "Compressor", "Equalizer", "Synth", "Sampler"};
     const char* const folders[] = {"/Applications/", "/Library/Audio/Plug-Ins/Components/",
                                    "/Library/Audio/Plug-Ins/VST3/", "/Users/anna/Library/Audio/Plug-Ins/VST/"};
@@ -68,8 +68,7 @@ int main(int argc, char** argv)
             ResultFilter filter;
             filter.search = typed.substr(0, length);
             std::vector<std::size_t> rows;
-            keystrokes.push_back(
-                bench::bestSeconds(5, [&] { rows = filteredRows(entries, filter, &signatures); }));
+            keystrokes.push_back(bench::bestSeconds(5, [&] { rows = filteredRows(entries, filter, &signatures); }));
             std::vector<std::size_t> reference;
             perCallTotal += bench::bestSeconds(1, [&] { reference = perCallRows(entries, filter.search); });
             ++perCallCount;

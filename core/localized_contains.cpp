@@ -54,7 +54,8 @@ bool asciiAsInRoot(const icu::RuleBasedCollator& rules)
 
 // Calls `visit(primary, secondary)` for each collation element of `text` that is not ignorable at secondary
 // strength, in order, while it returns true.
-template <class Visit> void forEachWeight(const icu::RuleBasedCollator& rules, const icu::UnicodeString& text, Visit visit)
+template <class Visit>
+void forEachWeight(const icu::RuleBasedCollator& rules, const icu::UnicodeString& text, Visit visit)
 {
     const std::unique_ptr<icu::CollationElementIterator> elements(rules.createCollationElementIterator(text));
     UErrorCode status = U_ZERO_ERROR;
@@ -214,9 +215,8 @@ bool LocalizedContains::in(std::string_view text, const WeightSignature* signatu
         return false;
     }
     if ((!s.lowerNeedle.empty() || s.neverInAscii) && printableAscii(text)) {
-        return !s.neverInAscii &&
-               std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
-                           [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
+        return !s.neverInAscii && std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
+                                              [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString haystack = utf16(text);

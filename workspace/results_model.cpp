@@ -57,7 +57,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
         return app.vendorFinding ? QString::fromStdString(app.vendorFinding->note)
                                  : QStringLiteral("Noch keine Online-Prüfung durchgeführt.");
     case SymbolRole:
-        return app.hasWarning() ? QStringLiteral("exclamationmark.triangle.fill")
+        return app.hasWarning()                     ? QStringLiteral("exclamationmark.triangle.fill")
                : app.kind == EntryKind::application ? QStringLiteral("app")
                                                     : QStringLiteral("puzzlepiece.extension");
     case SymbolLabelRole: return app.hasWarning() ? QStringLiteral("Warnung") : qText(rawValue(app.kind));

@@ -56,8 +56,7 @@ void VendorTask::download(const std::string& url)
         // The destructor joins this thread, so `this` outlives the posted call's creation; Qt drops the call
         // if the task is gone by the time the event loop gets to it.
         QMetaObject::invokeMethod(
-            this, [this, result = std::move(result)]() mutable { delivered(std::move(result)); },
-            Qt::QueuedConnection);
+            this, [this, result = std::move(result)]() mutable { delivered(std::move(result)); }, Qt::QueuedConnection);
     });
 }
 

@@ -8,22 +8,27 @@
 #include "inventory/scan_policy.h"
 #include "manufacturer/source_override.h"
 #include "manufacturer/vendor_run.h"
+#include "workspace/app_version.h"
 #include "workspace/display_text.h"
 #include "workspace/navigation_model.h"
-#include "workspace/platform_services.h"
 #include "workspace/results_model.h"
 #include "workspace/scan_run.h"
 #include "workspace/vendor_task.h"
 
 namespace {
 
+// A standard scan reports every entry it starts and finishes. Each snapshot that adds entries costs the main
+// thread a pass over the whole list (copy, filter, counts, the table's rows), so snapshots are taken at most
+// this often; the mailbox meanwhile keeps only the newest, and nothing is lost but intermediate states.
+constexpr auto kSnapshotInterval = std::chrono::milliseconds(100);
+
 QString scanNoticeText(const ScanReport& report, bool wholeMac, bool withWarnings)
 {
     QString notice = wholeMac ? QStringLiteral("Erweiterter Scan") : QStringLiteral("Standardprüfung");
     const QString count = QString::number(report.apps.size());
-    notice += report.cancelled ? QStringLiteral(" abgebrochen · ") + count +
-                                     QStringLiteral(" fertige Ergebnisse bleiben erhalten.")
-                               : QStringLiteral(" abgeschlossen · ") + count + QStringLiteral(" Einträge gefunden.");
+    notice += report.cancelled
+                  ? QStringLiteral(" abgebrochen · ") + count + QStringLiteral(" fertige Ergebnisse bleiben erhalten.")
+                  : QStringLiteral(" abgeschlossen · ") + count + QStringLiteral(" Einträge gefunden.");
     if (withWarnings) {
         notice += QStringLiteral(" Zugriffshinweise beachten.");
     }
@@ -38,6 +43,9 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
 {
     m_resultsModel = new ResultsModel(*this);
     m_navigationModel = new NavigationModel(*this);
+    m_snapshotPace = new QTimer(this);
+    m_snapshotPace->setSingleShot(true);
+    connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
 }
 
 // Members are destroyed in reverse order: the vendor task and the scan run stop and join their workers before
@@ -277,10 +285,12 @@ void Workspace::scan()
     m_scanRun = std::make_unique<ScanRun>(
         std::move(roots), policy,
         [this, number] {
-            QMetaObject::invokeMethod(this, [this, number] { takeSnapshot(number); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, number] { takeSnapshot(number); }, Qt::QueuedConnection);
         },
         [this, number] {
-            QMetaObject::invokeMethod(this, [this, number] { finishScan(number); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, number] { finishScan(number); }, Qt::QueuedConnection);
         });
     m_scanControl = &m_scanRun->control();
     emit scanControlChanged();
@@ -288,9 +298,24 @@ void Workspace::scan()
 
 void Workspace::takeSnapshot(std::uint64_t run)
 {
-    if (run != m_scanRunNumber || !m_scanRun) {
+    if (run != m_scanRunNumber || !m_scanRun || m_snapshotPace->isActive()) {
         return;
     }
+    const auto due = m_lastSnapshot + kSnapshotInterval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < due) {
+        m_snapshotPace->start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
+        return;
+    }
+    applySnapshot();
+}
+
+void Workspace::applySnapshot()
+{
+    if (!m_scanRun) {
+        return;
+    }
+    m_lastSnapshot = std::chrono::steady_clock::now();
     std::optional<ScanProgress> snapshot = m_scanRun->takeSnapshot();
     if (!snapshot) {
         return;
@@ -309,7 +334,9 @@ void Workspace::finishScan(std::uint64_t run)
     if (run != m_scanRunNumber || !m_scanRun) {
         return;
     }
-    takeSnapshot(run);
+    // The last snapshot is shown before the report, however recently the one before it was.
+    m_snapshotPace->stop();
+    applySnapshot();
     ScanReport report = m_scanRun->takeReport();
     QStringList warnings;
     for (const std::string& warning : report.warnings) {
@@ -447,9 +474,8 @@ void Workspace::saveSourceOverride(const std::optional<QString>& text)
         return;
     }
     const AppResult app = *entry; // the list is edited below
-    const SourceOverrideSave save =
-        setSourceOverride(app, text ? std::optional(text->toStdString()) : std::nullopt, m_sourceOverrides,
-                          m_results, m_store);
+    const SourceOverrideSave save = setSourceOverride(app, text ? std::optional(text->toStdString()) : std::nullopt,
+                                                      m_sourceOverrides, m_results, m_store);
     emit sourceOverridesChanged();
     if (!save.clearedRows.empty()) {
         emit resultRowsChanged(save.clearedRows);
@@ -491,4 +517,9 @@ void Workspace::exportResults()
 void Workspace::acknowledgeExportError()
 {
     setExportError(QString());
+}
+
+void Workspace::showAbout()
+{
+    m_platform.showAbout(AppVersion::aboutOptions());
 }

@@ -4,6 +4,7 @@
 // downloads run on workers that hand their results back through the event loop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include "inventory/app_result.h"
@@ -24,9 +26,9 @@
 #include "manufacturer/manufacturer_preferences.h"
 #include "manufacturer/transport_options.h"
 #include "manufacturer/vendor_source.h"
+#include "workspace/platform_services.h"
 
 class NavigationModel;
-class PlatformServices;
 class ResultsModel;
 class ScanRun;
 class VendorTask;
@@ -64,10 +66,10 @@ class Workspace : public QObject {
     Q_PROPERTY(int vendorTotal READ vendorTotal NOTIFY vendorTotalChanged FINAL)
     Q_PROPERTY(int vendorPageCount READ vendorPageCount NOTIFY vendorPageCountChanged FINAL)
     Q_PROPERTY(bool vendorCancelled READ vendorCancelled NOTIFY vendorCancelledChanged FINAL)
-    Q_PROPERTY(bool showVendorReport READ showVendorReport WRITE setShowVendorReport NOTIFY showVendorReportChanged
-                   FINAL)
-    Q_PROPERTY(bool showScanRequired READ showScanRequired WRITE setShowScanRequired NOTIFY showScanRequiredChanged
-                   FINAL)
+    Q_PROPERTY(
+        bool showVendorReport READ showVendorReport WRITE setShowVendorReport NOTIFY showVendorReportChanged FINAL)
+    Q_PROPERTY(
+        bool showScanRequired READ showScanRequired WRITE setShowScanRequired NOTIFY showScanRequiredChanged FINAL)
 
     // Derived, for the views: texts as they are shown, counts already grouped by the locale.
     Q_PROPERTY(QString scanStatusText READ scanStatusText NOTIFY scanStatusChanged FINAL)
@@ -90,8 +92,7 @@ public:
     };
 
     // Reads the stored overrides once. `platform` and `store` must outlive the workspace.
-    Workspace(PlatformServices& platform, PreferencesStore& store, Network network = {},
-              QObject* parent = nullptr);
+    Workspace(PlatformServices& platform, PreferencesStore& store, Network network = {}, QObject* parent = nullptr);
     // A scan or download still under way is cancelled and waited for.
     ~Workspace() override;
 
@@ -179,6 +180,10 @@ public:
     // Writes every entry into the file the save panel names; a failure lands in `exportError`.
     Q_INVOKABLE void exportResults();
     Q_INVOKABLE void acknowledgeExportError();
+    // The platform's side of the details, the links and the application menu.
+    Q_INVOKABLE void reveal(const QString& path) { m_platform.reveal(path); }
+    Q_INVOKABLE void openLink(const QUrl& url) { m_platform.openLink(url); }
+    Q_INVOKABLE void showAbout();
 
 signals:
     void resultsChanged();
@@ -227,6 +232,7 @@ private:
     void setExportError(const QString& value);
 
     void takeSnapshot(std::uint64_t run);
+    void applySnapshot();
     void finishScan(std::uint64_t run);
     void recordFinding(const std::string& id, const VendorFinding& finding);
     void followVendorRun();
@@ -264,9 +270,11 @@ private:
     bool m_showScanRequired = false;
 
     std::unique_ptr<ScanRun> m_scanRun;
-    std::uint64_t m_scanRunNumber = 0; // tells a late wake-up of an earlier run from the current one
-    bool m_scanWholeMac = false;       // the scope the running scan started with, named by its notice
-    std::string m_pendingVendorText; // the run's newest text, shown once its step is done
+    std::uint64_t m_scanRunNumber = 0;   // tells a late wake-up of an earlier run from the current one
+    bool m_scanWholeMac = false;         // the scope the running scan started with, named by its notice
+    QTimer* m_snapshotPace = nullptr;    // holds the next snapshot back until the last has been shown a while
+    std::chrono::steady_clock::time_point m_lastSnapshot;
+    std::string m_pendingVendorText;     // the run's newest text, shown once its step is done
     SearchSignatures m_searchSignatures; // kept across keystrokes, updated with the list
     std::vector<std::size_t> m_filteredRows;
     ResultCounts m_counts;

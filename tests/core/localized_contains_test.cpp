@@ -40,17 +40,42 @@ TEST(LocalizedContains, FollowsTheLocale)
 // else through the compiled search) and in locales whose collation tailors ASCII or shifts punctuation.
 TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
 {
-    const std::string_view needles[] = {"lightroom", "LIGHT", "a b", " ", "e", "-", "cafe", "caf\u00e9", "aa",
-                                        "i", "I", "\u0131", "ss", "\u00df", "/Library/", "x\u0301", "k",
-                                        "\u00fcber", "\ufb01le", "\uff21", "\u0301", "\u03c9", "\u00e6", "a\u00adb"};
+    const std::string_view needles[] = {"lightroom", "LIGHT",     "a b",       " ",       "e",      "-",
+                                        "cafe",      "caf\u00e9", "aa",        "i",       "I",      "\u0131",
+                                        "ss",        "\u00df",    "/Library/", "x\u0301", "k",      "\u00fcber",
+                                        "\ufb01le",  "\uff21",    "\u0301",    "\u03c9",  "\u00e6", "a\u00adb"};
     const std::string_view texts[] = {
-        "Adobe Lightroom Classic", "/Applications/Light.app", "A B", "AB", "Caf\u00e9", "CAFE\u0301", "cafe",
-        "Daa", "D\u00e5", "KIRMIZI", "k\u0131rm\u0131z\u0131", "Strasse", "Stra\u00dfe", "x", "x\u0301y",
-        "tab\there", "a\x01b", "~!@#$%^&*()_+{}|:<>?", "/Library/Audio/Plug-Ins/VST3/Foo.vst3", "",
-        "Uber", "\u00dcber", "Profile", "A", "ae", "ab", "a-b",
+        "Adobe Lightroom Classic",
+        "/Applications/Light.app",
+        "A B",
+        "AB",
+        "Caf\u00e9",
+        "CAFE\u0301",
+        "cafe",
+        "Daa",
+        "D\u00e5",
+        "KIRMIZI",
+        "k\u0131rm\u0131z\u0131",
+        "Strasse",
+        "Stra\u00dfe",
+        "x",
+        "x\u0301y",
+        "tab\there",
+        "a\x01b",
+        "~!@#$%^&*()_+{}|:<>?",
+        "/Library/Audio/Plug-Ins/VST3/Foo.vst3",
+        "",
+        "Uber",
+        "\u00dcber",
+        "Profile",
+        "A",
+        "ae",
+        "ab",
+        "a-b",
     };
     const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
-                                   icu::Locale("tr"), icu::Locale("da"), icu::Locale("th"), icu::Locale::getRoot()};
+                                   icu::Locale("tr"),        icu::Locale("da"),         icu::Locale("th"),
+                                   icu::Locale::getRoot()};
     for (const auto& locale : locales) {
         const WeightSignatures signatures(locale);
         for (const auto needle : needles) {

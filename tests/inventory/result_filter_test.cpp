@@ -41,7 +41,7 @@ TEST(ResultFilter, CategoryAttentionAndWarnings)
         std::vector<std::size_t> rows;
     };
     const Case cases[] = {
-        {0, false, false, {0, 1, 2, 3}}, {1, false, false, {0, 1}}, {2, false, false, {2, 3}},
+        {0, false, false, {0, 1, 2, 3}}, {1, false, false, {0, 1}},  {2, false, false, {2, 3}},
         {7, false, false, {2, 3}},       {-1, false, false, {2, 3}}, {0, true, false, {1, 2}},
         {1, true, false, {1}},           {2, true, false, {2}},      {0, false, true, {1, 3}},
         {2, false, true, {3}},           {1, true, true, {1}},       {2, true, true, {}},
@@ -52,8 +52,7 @@ TEST(ResultFilter, CategoryAttentionAndWarnings)
         const ResultFilter filter{c.entryFilter, c.attentionOnly, c.warningsOnly, ""};
         EXPECT_EQ(filteredRows(kEntries, filter), c.rows);
         // The counts never follow the filter.
-        EXPECT_EQ(countResults(kEntries),
-                  (ResultCounts{4, 2, 2, 2, 2}));
+        EXPECT_EQ(countResults(kEntries), (ResultCounts{4, 2, 2, 2, 2}));
     }
 }
 

@@ -47,9 +47,8 @@ protected:
     {
         static const std::string program = MachOFixtures::instance().executable(Triple::kArm64);
         const std::string folder = "Applications/" + name + ".app";
-        std::map<std::string, PlistValue> keys = {{"CFBundleName", name},
-                                                  {"CFBundleExecutable", name},
-                                                  {"CFBundleShortVersionString", version}};
+        std::map<std::string, PlistValue> keys = {
+            {"CFBundleName", name}, {"CFBundleExecutable", name}, {"CFBundleShortVersionString", version}};
         if (!identifier.empty()) {
             keys["CFBundleIdentifier"] = identifier;
         }

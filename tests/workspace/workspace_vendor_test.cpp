@@ -141,8 +141,8 @@ TEST_F(VendorRunTest, EntriesSharingAPageCauseOneDownload)
     for (const AppResult& app : w.results()) {
         SCOPED_TRACE(app.name);
         ASSERT_TRUE(app.vendorFinding);
-        EXPECT_EQ(app.vendorFinding->source, "https://ms.test:" + std::to_string(s_server->port()) + kMicrosoftPath +
-                                                 "?nochrome=true");
+        EXPECT_EQ(app.vendorFinding->source,
+                  "https://ms.test:" + std::to_string(s_server->port()) + kMicrosoftPath + "?nochrome=true");
     }
     EXPECT_EQ(cells.count(), 3) << "one changed row per finding";
 
@@ -198,8 +198,7 @@ TEST_F(VendorRunTest, CancelDuringTheThirdOfTenDownloads)
     timer.start(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 5'000)) << "the main thread waited on the download";
     EXPECT_TRUE(w.checkingVendors());
-    EXPECT_EQ(w.vendorProgress().toStdString(),
-              "Herstellerprüfung 3/10: App13 · Quelle: vendor.test");
+    EXPECT_EQ(w.vendorProgress().toStdString(), "Herstellerprüfung 3/10: App13 · Quelle: vendor.test");
 
     w.cancelVendorCheck();
     ASSERT_TRUE(runEnded(w));
@@ -232,8 +231,8 @@ TEST_F(VendorRunTest, InvalidOverrideFallsBack)
 {
     application("Plain", "com.example.plain");
     application("Word", "com.microsoft.word", "16.89");
-    Workspace& w = scannedWorkspace({{"com.example.plain", "http://vendor.test/x"},
-                                     {"com.microsoft.word", "https://user@vendor.test/x"}});
+    Workspace& w = scannedWorkspace(
+        {{"com.example.plain", "http://vendor.test/x"}, {"com.microsoft.word", "https://user@vendor.test/x"}});
     w.checkAllManufacturers();
     ASSERT_TRUE(runEnded(w));
     EXPECT_EQ(w.results()[0].vendorFinding->status, VendorStatus::noSource);

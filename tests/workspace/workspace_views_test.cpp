@@ -1,7 +1,8 @@
+#include "tests/workspace/workspace_fixture.h"
+#include "workspace/app_version.h"
 #include "workspace/display_text.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
-#include "tests/workspace/workspace_fixture.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ protected:
             return;
         }
         auto& fixtures = MachOFixtures::instance();
-        writePlist(m_home, "Applications/Legacy.app/Contents/Info.plist", {{"CFBundleExecutable", std::string("Legacy")}});
+        writePlist(m_home, "Applications/Legacy.app/Contents/Info.plist",
+                   {{"CFBundleExecutable", std::string("Legacy")}});
         m_home.copy("Applications/Legacy.app/Contents/MacOS/Legacy", fixtures.executable(Triple::kX86_64));
         m_modern = application("Modern");
         writePlist(m_home, "Library/Audio/Plug-Ins/Components/Synth.component/Contents/Info.plist",
@@ -68,7 +70,7 @@ TEST_F(WorkspaceViewsTest, VendorToneFollowsTheStatusAlone)
 {
     using Tone = ResultsModel::VendorTone;
     const std::pair<VendorStatus, Tone> tones[] = {
-        {VendorStatus::notChecked, Tone::secondary}, {VendorStatus::noSource, Tone::secondary},
+        {VendorStatus::notChecked, Tone::secondary},  {VendorStatus::noSource, Tone::secondary},
         {VendorStatus::noStatement, Tone::secondary}, {VendorStatus::review, Tone::caution},
         {VendorStatus::incompatible, Tone::alarm},    {VendorStatus::unsupported, Tone::caution},
         {VendorStatus::supported, Tone::secondary},   {VendorStatus::failed, Tone::caution},
@@ -144,6 +146,17 @@ TEST_F(WorkspaceViewsTest, ASelectionHiddenByTheFilterStaysSelected)
     EXPECT_EQ(w.filter(), ResultFilter());
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.selectedRow(), 1);
+}
+
+TEST_F(WorkspaceViewsTest, PlatformRequestsGoToThePlatform)
+{
+    Workspace& w = workspace();
+    w.reveal(QString::fromStdString(m_modern));
+    w.openLink(QUrl("https://vendor.example/status"));
+    w.showAbout();
+    EXPECT_EQ(m_platform.revealed, std::vector<QString>{QString::fromStdString(m_modern)});
+    EXPECT_EQ(m_platform.opened, std::vector<QUrl>{QUrl("https://vendor.example/status")});
+    EXPECT_EQ(m_platform.about, std::vector<AboutOptions>{AppVersion::aboutOptions()});
 }
 
 TEST(DisplayText, StandaloneCountsAreGroupedByTheLocale)
