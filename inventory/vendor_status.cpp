@@ -40,3 +40,8 @@ bool isNegative(VendorStatus status)
 {
     return status == VendorStatus::incompatible || status == VendorStatus::unsupported;
 }
+
+bool isEvaluated(VendorStatus status)
+{
+    return status != VendorStatus::noSource && status != VendorStatus::failed && status != VendorStatus::notChecked;
+}

@@ -26,3 +26,6 @@ std::optional<VendorStatus> vendorStatusFromRawValue(std::string_view text);
 
 // What the run summary counts as a negative finding.
 bool isNegative(VendorStatus status);
+
+// A page was read and analysed for the finding: every status but no source, failed and not checked.
+bool isEvaluated(VendorStatus status);

@@ -9,8 +9,9 @@ std::string sourceEditorText(const AppResult& app, const SourceOverrides& overri
     return builtIn ? builtIn->url : std::string();
 }
 
-bool setSourceOverride(const AppResult& app, const std::optional<std::string>& text, SourceOverrides& overrides,
-                       std::vector<AppResult>& results, PreferencesStore& store)
+SourceOverrideSave setSourceOverride(const AppResult& app, const std::optional<std::string>& text,
+                                     SourceOverrides& overrides, std::vector<AppResult>& results,
+                                     PreferencesStore& store)
 {
     const std::string key = sourceKey(app);
     if (text) {
@@ -18,11 +19,13 @@ bool setSourceOverride(const AppResult& app, const std::optional<std::string>& t
     } else {
         overrides.erase(key);
     }
-    const bool saved = ManufacturerPreferences::saveSources(store, overrides);
-    for (AppResult& result : results) {
-        if (sourceKey(result) == key) {
+    SourceOverrideSave save{.stored = ManufacturerPreferences::saveSources(store, overrides), .clearedRows = {}};
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        AppResult& result = results[row];
+        if (result.vendorFinding && sourceKey(result) == key) {
             result.vendorFinding.reset();
+            save.clearedRows.push_back(row);
         }
     }
-    return saved;
+    return save;
 }

@@ -2,6 +2,7 @@
 // assignment with everything that follows from it except closing the editor. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,17 @@
 std::string sourceEditorText(const AppResult& app, const SourceOverrides& overrides,
                              const VendorHosts& hosts = VendorHosts());
 
+struct SourceOverrideSave {
+    bool stored = false; // the store was written; the in-memory changes are made either way
+    // The rows of the result list whose finding was cleared, ascending: a list model announces exactly these.
+    std::vector<std::size_t> clearedRows;
+
+    bool operator==(const SourceOverrideSave&) const = default;
+};
+
 // Sets (or, without `text`, removes) the assignment for `app`'s source key, persists the whole dictionary and
 // clears the vendor finding of every entry in `results` that shares the key, since the finding no longer
-// matches its source. Returns whether the store was written; the in-memory changes are made either way.
-bool setSourceOverride(const AppResult& app, const std::optional<std::string>& text, SourceOverrides& overrides,
-                       std::vector<AppResult>& results, PreferencesStore& store);
+// matches its source.
+SourceOverrideSave setSourceOverride(const AppResult& app, const std::optional<std::string>& text,
+                                     SourceOverrides& overrides, std::vector<AppResult>& results,
+                                     PreferencesStore& store);

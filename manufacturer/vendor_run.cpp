@@ -164,13 +164,14 @@ void runToEnd(VendorRun& run, const std::function<FetchResult(const std::string&
     }
 }
 
-bool recordFinding(std::vector<AppResult>& results, const std::string& id, const VendorFinding& finding)
+std::optional<std::size_t> recordFinding(std::vector<AppResult>& results, const std::string& id,
+                                         const VendorFinding& finding)
 {
     const auto entry =
         std::find_if(results.begin(), results.end(), [&](const AppResult& app) { return app.id() == id; });
     if (entry == results.end()) {
-        return false;
+        return std::nullopt;
     }
     entry->vendorFinding = finding;
-    return true;
+    return std::size_t(entry - results.begin());
 }

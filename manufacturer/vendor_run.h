@@ -90,6 +90,8 @@ private:
 // Drives `run` to its end on the calling thread, downloading with `fetch`.
 void runToEnd(VendorRun& run, const std::function<FetchResult(const std::string& url)>& fetch);
 
-// Gives the first entry of `results` whose id is `id` the finding; false, and no change, when no entry has that
-// id any more (it was removed while the run was under way).
-bool recordFinding(std::vector<AppResult>& results, const std::string& id, const VendorFinding& finding);
+// Gives the first entry of `results` whose id is `id` the finding and returns that entry's row, so a list model
+// can announce exactly that row; no value, and no change, when no entry has that id any more (it was removed
+// while the run was under way).
+std::optional<std::size_t> recordFinding(std::vector<AppResult>& results, const std::string& id,
+                                         const VendorFinding& finding);

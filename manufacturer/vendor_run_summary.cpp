@@ -16,9 +16,7 @@ template <class Test> std::size_t countFindings(const std::vector<AppResult>& it
 
 std::size_t VendorRunSummary::evaluated() const
 {
-    return countFindings(items, [](VendorStatus status) {
-        return status != VendorStatus::noSource && status != VendorStatus::failed && status != VendorStatus::notChecked;
-    });
+    return countFindings(items, isEvaluated);
 }
 
 std::size_t VendorRunSummary::missing() const

@@ -4,14 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace {
-
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+#include "workspace/display_text.h"
 
 std::optional<TextDictionary> SettingsStore::textDictionary(std::string_view key) const
 {

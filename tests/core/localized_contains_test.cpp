@@ -35,4 +35,62 @@ TEST(LocalizedContains, FollowsTheLocale)
     EXPECT_FALSE(localizedCaseInsensitiveContains("KIRMIZI", "k\u0131rm\u0131z\u0131", icu::Locale::getEnglish()));
 }
 
+// The reusable search must answer exactly as the per-call function does, on each of its paths (texts of plain
+// ASCII decided without ICU where the locale allows it, texts ruled out by their weight signature, everything
+// else through the compiled search) and in locales whose collation tailors ASCII or shifts punctuation.
+TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
+{
+    const std::string_view needles[] = {"lightroom", "LIGHT",     "a b",       " ",       "e",      "-",
+                                        "cafe",      "caf\u00e9", "aa",        "i",       "I",      "\u0131",
+                                        "ss",        "\u00df",    "/Library/", "x\u0301", "k",      "\u00fcber",
+                                        "\ufb01le",  "\uff21",    "\u0301",    "\u03c9",  "\u00e6", "a\u00adb"};
+    const std::string_view texts[] = {
+        "Adobe Lightroom Classic",
+        "/Applications/Light.app",
+        "A B",
+        "AB",
+        "Caf\u00e9",
+        "CAFE\u0301",
+        "cafe",
+        "Daa",
+        "D\u00e5",
+        "KIRMIZI",
+        "k\u0131rm\u0131z\u0131",
+        "Strasse",
+        "Stra\u00dfe",
+        "x",
+        "x\u0301y",
+        "tab\there",
+        "a\x01b",
+        "~!@#$%^&*()_+{}|:<>?",
+        "/Library/Audio/Plug-Ins/VST3/Foo.vst3",
+        "",
+        "Uber",
+        "\u00dcber",
+        "Profile",
+        "A",
+        "ae",
+        "ab",
+        "a-b",
+    };
+    const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
+                                   icu::Locale("tr"),        icu::Locale("da"),         icu::Locale("th"),
+                                   icu::Locale::getRoot()};
+    for (const auto& locale : locales) {
+        const WeightSignatures signatures(locale);
+        for (const auto needle : needles) {
+            LocalizedContains search(needle, locale);
+            for (const auto text : texts) {
+                SCOPED_TRACE(std::string(locale.getName()) + ": " + std::string(needle) + " in " + std::string(text));
+                const bool expected = localizedCaseInsensitiveContains(text, needle, locale);
+                EXPECT_EQ(search.in(text), expected);
+                const WeightSignature signature = signatures.of(text);
+                EXPECT_EQ(search.in(text, &signature), expected) << "with the text's weight signature";
+            }
+        }
+    }
+    LocalizedContains empty("");
+    EXPECT_FALSE(empty.in("anything"));
+}
+
 } // namespace

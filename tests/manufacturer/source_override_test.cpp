@@ -1,31 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "manufacturer/source_override.h"
+#include "tests/support/memory_preferences.h"
 
 namespace {
-
-// A store in memory that counts its writes and can refuse them.
-class MemoryStore final : public PreferencesStore {
-public:
-    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view key) const override
-    {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool setTextDictionary(std::string_view key, const TextDictionary& value) override
-    {
-        ++writes;
-        if (!writable) {
-            return false;
-        }
-        values[std::string(key)] = value;
-        return true;
-    }
-
-    std::map<std::string, TextDictionary> values;
-    int writes = 0;
-    bool writable = true;
-};
 
 AppResult entry(std::string path, std::string bundleIdentifier, bool checked = true)
 {
@@ -41,7 +19,7 @@ AppResult entry(std::string path, std::string bundleIdentifier, bool checked = t
 
 TEST(ManufacturerPreferences, RoundTripUnderTheVersionedKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     EXPECT_TRUE(ManufacturerPreferences::loadSources(store).empty());
     const SourceOverrides overrides = {{"com.example.a", " https://a.example "}, {"/x/B.app", "not an address"}};
     ASSERT_TRUE(ManufacturerPreferences::saveSources(store, overrides));
@@ -51,29 +29,34 @@ TEST(ManufacturerPreferences, RoundTripUnderTheVersionedKey)
 
 TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     SourceOverrides overrides = {{"org.other", "https://other.example"}};
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.shared"),
-                                      entry("/b/Two.app", "com.example.shared"),
-                                      entry("/c/Three.app", "com.example.other"), entry("/d/Four.app", "")};
-    ASSERT_TRUE(setSourceOverride(results[0], "https://vendor.example/status", overrides, results, store));
+                                      entry("/c/Three.app", "com.example.other"),
+                                      entry("/b/Two.app", "com.example.shared"), entry("/d/Four.app", ""),
+                                      entry("/e/Five.app", "com.example.shared", false)};
+    const SourceOverrideSave save =
+        setSourceOverride(results[0], "https://vendor.example/status", overrides, results, store);
+    // Five shares the key but had no finding: its row did not change and is not announced.
+    EXPECT_EQ(save, (SourceOverrideSave{.stored = true, .clearedRows = {0, 2}}));
 
     const SourceOverrides expected = {{"com.example.shared", "https://vendor.example/status"},
                                       {"org.other", "https://other.example"}};
     EXPECT_EQ(overrides, expected);
     EXPECT_EQ(ManufacturerPreferences::loadSources(store), expected);
     EXPECT_FALSE(results[0].vendorFinding);
-    EXPECT_FALSE(results[1].vendorFinding);
-    EXPECT_TRUE(results[2].vendorFinding);
+    EXPECT_TRUE(results[1].vendorFinding);
+    EXPECT_FALSE(results[2].vendorFinding);
     EXPECT_TRUE(results[3].vendorFinding);
 }
 
 TEST(SourceOverride, RemovingByPathKey)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     std::vector<AppResult> results = {entry("/d/Four.app", ""), entry("/e/Five.app", "")};
     SourceOverrides overrides = {{"/d/Four.app", "https://four.example"}, {"/e/Five.app", "https://five.example"}};
-    ASSERT_TRUE(setSourceOverride(results[0], std::nullopt, overrides, results, store));
+    ASSERT_EQ(setSourceOverride(results[0], std::nullopt, overrides, results, store).clearedRows,
+              std::vector<std::size_t>{0});
     EXPECT_EQ(overrides, (SourceOverrides{{"/e/Five.app", "https://five.example"}}));
     EXPECT_EQ(ManufacturerPreferences::loadSources(store), overrides);
     EXPECT_FALSE(results[0].vendorFinding);
@@ -82,11 +65,12 @@ TEST(SourceOverride, RemovingByPathKey)
 
 TEST(SourceOverride, AFailedWriteIsReportedButTheSessionKeepsTheAssignment)
 {
-    MemoryStore store;
+    MemoryPreferences store;
     store.writable = false;
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.a")};
     SourceOverrides overrides;
-    EXPECT_FALSE(setSourceOverride(results[0], "https://a.example", overrides, results, store));
+    EXPECT_EQ(setSourceOverride(results[0], "https://a.example", overrides, results, store),
+              (SourceOverrideSave{.stored = false, .clearedRows = {0}}));
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(overrides.at("com.example.a"), "https://a.example");
     EXPECT_FALSE(results[0].vendorFinding);

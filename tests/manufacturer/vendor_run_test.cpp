@@ -61,7 +61,7 @@ struct Harness {
     };
     std::vector<std::string> fetched;
     std::vector<std::string> progress;
-    std::vector<bool> recorded;
+    std::vector<std::optional<std::size_t>> recorded;
 };
 
 std::string done(int count)
@@ -243,7 +243,8 @@ TEST(VendorRun, EntryRemovedDuringTheRunStillCountsAsChecked)
         return VendorPage{"No statement.", url};
     };
     h.runToEnd();
-    EXPECT_THAT(h.recorded, ElementsAre(true, false, true));
+    // The rows as they are when each finding arrives: C has moved up into B's place.
+    EXPECT_THAT(h.recorded, ElementsAre(std::optional<std::size_t>(0), std::nullopt, std::optional<std::size_t>(1)));
     ASSERT_EQ(h.results.size(), 2u);
     EXPECT_TRUE(h.results[0].vendorFinding && h.results[1].vendorFinding);
     EXPECT_EQ(h.run.runResults().size(), 3u);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -73,4 +74,12 @@ std::string TempTree::copy(std::string_view relative, const std::string& source)
     fs::create_directories(fs::path(full).parent_path());
     fs::copy_file(source, full, fs::copy_options::overwrite_existing);
     return full;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string fileBytes(const std::string& path);
+
 class TempTree {
 public:
     TempTree();

@@ -1,0 +1,102 @@
+#include "inventory/result_filter.h"
+
+namespace {
+
+constexpr std::string_view kPageTitles[] = {"Alle Einträge", "Programme", "Erweiterungen", "Warnungen"};
+
+} // namespace
+
+std::string_view pageTitle(ResultPage page)
+{
+    return kPageTitles[static_cast<std::size_t>(page)];
+}
+
+void selectPage(ResultFilter& filter, ResultPage page)
+{
+    filter.entryFilter = page == ResultPage::warnings ? 0 : static_cast<int>(page);
+    filter.warningsOnly = page == ResultPage::warnings;
+    filter.search.clear();
+}
+
+std::optional<ResultPage> selectedPage(const ResultFilter& filter)
+{
+    if (filter.warningsOnly) {
+        return ResultPage::warnings;
+    }
+    if (filter.entryFilter >= 0 && filter.entryFilter <= 2) {
+        return static_cast<ResultPage>(filter.entryFilter);
+    }
+    return std::nullopt;
+}
+
+std::string_view tableTitle(const ResultFilter& filter)
+{
+    return pageTitle(selectedPage(filter).value_or(ResultPage::all));
+}
+
+ResultMatcher::ResultMatcher(const ResultFilter& filter, const SearchSignatures* signatures)
+    : m_filter(filter), m_signatures(signatures)
+{
+    if (!filter.search.empty()) {
+        m_search.emplace(filter.search);
+    }
+}
+
+bool ResultMatcher::passes(const AppResult& app)
+{
+    const bool application = app.kind == EntryKind::application;
+    if (m_filter.entryFilter == 1 ? !application : m_filter.entryFilter != 0 && application) {
+        return false;
+    }
+    if (m_filter.attentionOnly && !app.needsAttention()) {
+        return false;
+    }
+    if (m_filter.warningsOnly && !app.hasWarning()) {
+        return false;
+    }
+    return !m_search || found(app.name) || found(app.path);
+}
+
+bool ResultMatcher::found(const std::string& text)
+{
+    // Plain ASCII needs no signature; looking one up would cost more than the answer.
+    const bool lookUp = m_signatures != nullptr && !printableAscii(text);
+    return m_search->in(text, lookUp ? m_signatures->find(text) : nullptr);
+}
+
+std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, const ResultFilter& filter,
+                                      const SearchSignatures* signatures)
+{
+    ResultMatcher matcher(filter, signatures);
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        if (matcher.passes(results[row])) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::size_t ResultCounts::onPage(ResultPage page) const
+{
+    switch (page) {
+    case ResultPage::all: return all;
+    case ResultPage::applications: return applications;
+    case ResultPage::extensions: return extensions;
+    case ResultPage::warnings: return warnings;
+    }
+    return 0;
+}
+
+ResultCounts countResults(const std::vector<AppResult>& results)
+{
+    ResultCounts counts;
+    counts.all = results.size();
+    for (const AppResult& app : results) {
+        counts.applications += app.kind == EntryKind::application ? 1 : 0;
+        counts.warnings += app.hasWarning() ? 1 : 0;
+        counts.evaluated += app.vendorFinding && isEvaluated(app.vendorFinding->status) ? 1 : 0;
+    }
+    counts.extensions = counts.all - counts.applications;
+    return counts;
+}

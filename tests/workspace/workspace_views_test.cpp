@@ -1,0 +1,169 @@
+#include "tests/workspace/workspace_fixture.h"
+#include "workspace/app_version.h"
+#include "workspace/display_text.h"
+#include "workspace/navigation_model.h"
+#include "workspace/results_model.h"
+
+namespace {
+
+// Three entries that the views tell apart: an Intel-only application (warned), a native application and a
+// native Audio Unit.
+class WorkspaceViewsTest : public WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        auto& fixtures = MachOFixtures::instance();
+        writePlist(m_home, "Applications/Legacy.app/Contents/Info.plist",
+                   {{"CFBundleExecutable", std::string("Legacy")}});
+        m_home.copy("Applications/Legacy.app/Contents/MacOS/Legacy", fixtures.executable(Triple::kX86_64));
+        m_modern = application("Modern");
+        writePlist(m_home, "Library/Audio/Plug-Ins/Components/Synth.component/Contents/Info.plist",
+                   {{"CFBundleExecutable", std::string("Synth")}});
+        m_home.copy("Library/Audio/Plug-Ins/Components/Synth.component/Contents/MacOS/Synth",
+                    fixtures.executable(Triple::kArm64));
+        ASSERT_TRUE(scanned(workspace()));
+        ASSERT_EQ(names(workspace().results()), (std::vector<std::string>{"Legacy", "Modern", "Synth"}));
+    }
+
+    static QVariant cell(const QAbstractItemModel& model, int row, int role)
+    {
+        return model.data(model.index(row, 0), role);
+    }
+
+    std::string m_modern;
+};
+
+TEST_F(WorkspaceViewsTest, TableCells)
+{
+    const ResultsModel& model = *workspace().resultsModel();
+    struct Row {
+        QString name, symbol, symbolLabel;
+        bool warned;
+    };
+    const Row rows[] = {
+        {"Legacy", "exclamationmark.triangle.fill", "Warnung", true},
+        {"Modern", "app", "Programm", false},
+        {"Synth", "puzzlepiece.extension", "Audio Unit", false},
+    };
+    ASSERT_EQ(model.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(rows[row].name.toStdString());
+        EXPECT_EQ(cell(model, row, ResultsModel::NameRole).toString(), rows[row].name);
+        EXPECT_EQ(cell(model, row, ResultsModel::SymbolRole).toString(), rows[row].symbol);
+        EXPECT_EQ(cell(model, row, ResultsModel::SymbolLabelRole).toString(), rows[row].symbolLabel);
+        EXPECT_EQ(cell(model, row, ResultsModel::WarnedRole).toBool(), rows[row].warned);
+        EXPECT_EQ(cell(model, row, ResultsModel::VendorStatusRole).toString(), "Nicht geprüft");
+        EXPECT_EQ(cell(model, row, ResultsModel::VendorHelpRole).toString(), "Noch keine Online-Prüfung durchgeführt.");
+        EXPECT_EQ(cell(model, row, ResultsModel::VendorToneRole).value<ResultsModel::VendorTone>(),
+                  ResultsModel::VendorTone::secondary);
+    }
+    EXPECT_EQ(cell(model, 0, ResultsModel::StatusRole).toString(), "Nur Intel");
+    EXPECT_EQ(cell(model, 0, ResultsModel::ArchitecturesRole).toString(), "x86_64");
+    EXPECT_EQ(model.roleNames().value(ResultsModel::VendorToneRole), "vendorTone");
+}
+
+TEST_F(WorkspaceViewsTest, VendorToneFollowsTheStatusAlone)
+{
+    using Tone = ResultsModel::VendorTone;
+    const std::pair<VendorStatus, Tone> tones[] = {
+        {VendorStatus::notChecked, Tone::secondary},  {VendorStatus::noSource, Tone::secondary},
+        {VendorStatus::noStatement, Tone::secondary}, {VendorStatus::review, Tone::caution},
+        {VendorStatus::incompatible, Tone::alarm},    {VendorStatus::unsupported, Tone::caution},
+        {VendorStatus::supported, Tone::secondary},   {VendorStatus::failed, Tone::caution},
+    };
+    for (const auto& [status, tone] : tones) {
+        SCOPED_TRACE(std::string(rawValue(status)));
+        EXPECT_EQ(ResultsModel::vendorTone(status), tone);
+    }
+}
+
+TEST_F(WorkspaceViewsTest, NavigationPagesAndCounts)
+{
+    Workspace& w = workspace();
+    const NavigationModel& nav = *w.navigationModel();
+    const auto column = [&](int role) {
+        QStringList values;
+        for (int row = 0; row < nav.rowCount(); ++row) {
+            values << cell(nav, row, role).toString();
+        }
+        return values;
+    };
+    EXPECT_EQ(column(NavigationModel::TitleRole),
+              (QStringList{"Alle Einträge", "Programme", "Erweiterungen", "Warnungen"}));
+    EXPECT_EQ(column(NavigationModel::CountTextRole), (QStringList{"3", "2", "1", "1"}));
+    EXPECT_EQ(column(NavigationModel::SelectedRole), (QStringList{"true", "false", "false", "false"}));
+    EXPECT_EQ(column(NavigationModel::WarningRole), (QStringList{"false", "false", "false", "true"}));
+
+    w.setSearch("Syn");
+    w.setAttentionOnly(true);
+    QSignalSpy changed(w.navigationModel(), &QAbstractItemModel::dataChanged);
+    w.navigationModel()->activate(3);
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_TRUE(w.warningsOnly());
+    EXPECT_EQ(w.entryFilter(), 0);
+    EXPECT_TRUE(w.search().isEmpty());
+    EXPECT_TRUE(w.attentionOnly()) << "no page touches the attention toggle";
+    EXPECT_EQ(w.tableTitle(), "Warnungen");
+    EXPECT_EQ(column(NavigationModel::SelectedRole), (QStringList{"false", "false", "false", "true"}));
+    EXPECT_EQ(names(w.filtered()), std::vector<std::string>{"Legacy"});
+
+    // The search thins the table but never the sidebar; the attention toggle keeps the search text.
+    w.navigationModel()->activate(1);
+    w.setSearch("legacy");
+    w.setAttentionOnly(false);
+    EXPECT_EQ(w.search(), "legacy");
+    EXPECT_EQ(names(w.filtered()), std::vector<std::string>{"Legacy"});
+    EXPECT_EQ(w.filteredCountText(), "1");
+    EXPECT_EQ(column(NavigationModel::CountTextRole), (QStringList{"3", "2", "1", "1"}));
+    EXPECT_EQ(w.entriesCountText(), "3");
+    EXPECT_EQ(w.warningCountText(), "1");
+    EXPECT_EQ(w.evaluatedCountText(), "0");
+}
+
+TEST_F(WorkspaceViewsTest, ASelectionHiddenByTheFilterStaysSelected)
+{
+    Workspace& w = workspace();
+    ResultsModel& model = *w.resultsModel();
+    model.select(1);
+    EXPECT_EQ(w.selection().toStdString(), m_modern);
+    EXPECT_EQ(model.selectedRow(), 1);
+
+    QSignalSpy rowChanged(&model, &ResultsModel::selectedRowChanged);
+    w.setSearch("Legacy");
+    w.setEntryFilter(2);
+    w.setWarningsOnly(true);
+    EXPECT_EQ(w.selection().toStdString(), m_modern);
+    EXPECT_EQ(model.selectedRow(), -1);
+    EXPECT_GE(rowChanged.count(), 1);
+    ASSERT_NE(w.selectedEntry(), nullptr);
+    EXPECT_EQ(w.selectedEntry()->name, "Modern");
+
+    w.inspect(QString::fromStdString(m_modern));
+    EXPECT_EQ(w.filter(), ResultFilter());
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.selectedRow(), 1);
+}
+
+TEST_F(WorkspaceViewsTest, PlatformRequestsGoToThePlatform)
+{
+    Workspace& w = workspace();
+    w.reveal(QString::fromStdString(m_modern));
+    w.openLink(QUrl("https://vendor.example/status"));
+    w.showAbout();
+    EXPECT_EQ(m_platform.revealed, std::vector<QString>{QString::fromStdString(m_modern)});
+    EXPECT_EQ(m_platform.opened, std::vector<QUrl>{QUrl("https://vendor.example/status")});
+    EXPECT_EQ(m_platform.about, std::vector<AboutOptions>{AppVersion::aboutOptions()});
+}
+
+TEST(DisplayText, StandaloneCountsAreGroupedByTheLocale)
+{
+    EXPECT_EQ(groupedCount(12345), "12.345");
+    EXPECT_EQ(groupedCount(999), "999");
+    EXPECT_EQ(groupedCount(0), "0");
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "workspace/navigation_model.h"
+
+#include "workspace/display_text.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+constexpr const char* kSymbols[] = {"square.grid.2x2", "app", "puzzlepiece.extension", "exclamationmark.triangle"};
+
+} // namespace
+
+NavigationModel::NavigationModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
+{
+    connect(&workspace, &Workspace::countsChanged, this, &NavigationModel::refresh);
+    connect(&workspace, &Workspace::filterChanged, this, &NavigationModel::refresh);
+}
+
+int NavigationModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(kAllResultPages.size());
+}
+
+QVariant NavigationModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const ResultPage page = kAllResultPages[std::size_t(index.row())];
+    const std::size_t count = m_workspace.counts().onPage(page);
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole: return qText(pageTitle(page));
+    case SymbolRole: return QString::fromLatin1(kSymbols[index.row()]);
+    case CountRole: return qlonglong(count);
+    case CountTextRole: return groupedCount(std::int64_t(count));
+    case SelectedRole: return selectedPage(m_workspace.filter()) == page;
+    case WarningRole: return page == ResultPage::warnings;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> NavigationModel::roleNames() const
+{
+    return {
+        {TitleRole, "title"},         {SymbolRole, "symbol"},     {CountRole, "count"},
+        {CountTextRole, "countText"}, {SelectedRole, "selected"}, {WarningRole, "warning"},
+    };
+}
+
+void NavigationModel::activate(int row)
+{
+    m_workspace.selectPage(row);
+}
+
+void NavigationModel::refresh()
+{
+    emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole});
+}

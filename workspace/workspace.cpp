@@ -1,0 +1,525 @@
+#include "workspace/workspace.h"
+
+#include <QMetaObject>
+
+#include "core/atomic_file.h"
+#include "inventory/csv_export.h"
+#include "inventory/scan_locations.h"
+#include "inventory/scan_policy.h"
+#include "manufacturer/source_override.h"
+#include "manufacturer/vendor_run.h"
+#include "workspace/app_version.h"
+#include "workspace/display_text.h"
+#include "workspace/navigation_model.h"
+#include "workspace/results_model.h"
+#include "workspace/scan_run.h"
+#include "workspace/vendor_task.h"
+
+namespace {
+
+// A standard scan reports every entry it starts and finishes. Each snapshot that adds entries costs the main
+// thread a pass over the whole list (copy, filter, counts, the table's rows), so snapshots are taken at most
+// this often; the mailbox meanwhile keeps only the newest, and nothing is lost but intermediate states.
+constexpr auto kSnapshotInterval = std::chrono::milliseconds(100);
+
+QString scanNoticeText(const ScanReport& report, bool wholeMac, bool withWarnings)
+{
+    QString notice = wholeMac ? QStringLiteral("Erweiterter Scan") : QStringLiteral("Standardprüfung");
+    const QString count = QString::number(report.apps.size());
+    notice += report.cancelled
+                  ? QStringLiteral(" abgebrochen · ") + count + QStringLiteral(" fertige Ergebnisse bleiben erhalten.")
+                  : QStringLiteral(" abgeschlossen · ") + count + QStringLiteral(" Einträge gefunden.");
+    if (withWarnings) {
+        notice += QStringLiteral(" Zugriffshinweise beachten.");
+    }
+    return notice;
+}
+
+} // namespace
+
+Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Network network, QObject* parent)
+    : QObject(parent), m_platform(platform), m_store(store), m_network(std::move(network)),
+      m_sourceOverrides(ManufacturerPreferences::loadSources(store))
+{
+    m_resultsModel = new ResultsModel(*this);
+    m_navigationModel = new NavigationModel(*this);
+    m_snapshotPace = new QTimer(this);
+    m_snapshotPace->setSingleShot(true);
+    connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
+}
+
+// Members are destroyed in reverse order: the vendor task and the scan run stop and join their workers before
+// the state they report to goes away.
+Workspace::~Workspace()
+{
+    m_vendorTask.reset();
+    m_scanRun.reset();
+}
+
+template <class T> void Workspace::assign(T& field, T value, void (Workspace::*changed)())
+{
+    if (field == value) {
+        return;
+    }
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
+std::vector<AppResult> Workspace::filtered() const
+{
+    std::vector<AppResult> listed;
+    listed.reserve(m_filteredRows.size());
+    for (const std::size_t row : m_filteredRows) {
+        listed.push_back(m_results[row]);
+    }
+    return listed;
+}
+
+const AppResult* Workspace::selectedEntry() const
+{
+    if (m_selection.isEmpty()) {
+        return nullptr;
+    }
+    const std::string id = m_selection.toStdString();
+    for (const AppResult& app : m_results) {
+        if (app.id() == id) {
+            return &app;
+        }
+    }
+    return nullptr;
+}
+
+QString Workspace::scanStatusText() const
+{
+    if (m_scanProgress.isPaused) {
+        return QStringLiteral("Pausiert · ") + QString::fromStdString(m_scanProgress.appName);
+    }
+    if (m_pauseRequested) {
+        return QStringLiteral("Pause wird vorbereitet …");
+    }
+    return QStringLiteral("Prüfe: ") + QString::fromStdString(m_scanProgress.appName);
+}
+
+QString Workspace::scanCountersText() const
+{
+    return groupedCount(m_scanProgress.completedApps) + QStringLiteral(" Einträge · ") +
+           groupedCount(m_scanProgress.visitedItems) + QStringLiteral(" Orte");
+}
+
+QString Workspace::tableTitle() const
+{
+    return qText(::tableTitle(m_filter));
+}
+
+QString Workspace::filteredCountText() const
+{
+    return groupedCount(std::int64_t(m_filteredRows.size()));
+}
+
+QString Workspace::entriesCountText() const
+{
+    return groupedCount(std::int64_t(m_counts.all));
+}
+
+QString Workspace::warningCountText() const
+{
+    return groupedCount(std::int64_t(m_counts.warnings));
+}
+
+QString Workspace::evaluatedCountText() const
+{
+    return groupedCount(std::int64_t(m_counts.evaluated));
+}
+
+void Workspace::setResults(std::vector<AppResult> value)
+{
+    m_results = std::move(value);
+    m_searchSignatures.update(m_results);
+    // The filtered rows follow before anyone hears of the new list, so no reader sees rows of the old one.
+    refilter();
+    recount();
+    emit resultsChanged();
+}
+
+void Workspace::setScanning(bool value)
+{
+    assign(m_scanning, value, &Workspace::scanningChanged);
+}
+
+void Workspace::setScanProgress(ScanProgress value)
+{
+    if (m_scanProgress == value) {
+        return;
+    }
+    m_scanProgress = std::move(value);
+    emit scanProgressChanged();
+    emit scanStatusChanged();
+}
+
+void Workspace::setPauseRequested(bool value)
+{
+    if (m_pauseRequested == value) {
+        return;
+    }
+    m_pauseRequested = value;
+    emit pauseRequestedChanged();
+    emit scanStatusChanged();
+}
+
+void Workspace::setWholeMac(bool value)
+{
+    assign(m_wholeMac, value, &Workspace::wholeMacChanged);
+}
+
+void Workspace::setSearch(const QString& value)
+{
+    if (search() == value) {
+        return;
+    }
+    m_filter.search = value.toStdString();
+    emit searchChanged();
+    refilter();
+}
+
+void Workspace::setAttentionOnly(bool value)
+{
+    if (m_filter.attentionOnly == value) {
+        return;
+    }
+    m_filter.attentionOnly = value;
+    emit attentionOnlyChanged();
+    refilter();
+}
+
+void Workspace::setWarningsOnly(bool value)
+{
+    if (m_filter.warningsOnly == value) {
+        return;
+    }
+    m_filter.warningsOnly = value;
+    emit warningsOnlyChanged();
+    emit filterChanged();
+    refilter();
+}
+
+void Workspace::setEntryFilter(int value)
+{
+    if (m_filter.entryFilter == value) {
+        return;
+    }
+    m_filter.entryFilter = value;
+    emit entryFilterChanged();
+    emit filterChanged();
+    refilter();
+}
+
+void Workspace::setSelection(const QString& value)
+{
+    assign(m_selection, value, &Workspace::selectionChanged);
+}
+
+void Workspace::setEditingSource(bool value)
+{
+    assign(m_editingSource, value, &Workspace::editingSourceChanged);
+}
+
+void Workspace::setShowVendorReport(bool value)
+{
+    assign(m_showVendorReport, value, &Workspace::showVendorReportChanged);
+}
+
+void Workspace::setShowScanRequired(bool value)
+{
+    assign(m_showScanRequired, value, &Workspace::showScanRequiredChanged);
+}
+
+void Workspace::setVendorProgress(const QString& value)
+{
+    assign(m_vendorProgress, value, &Workspace::vendorProgressChanged);
+}
+
+void Workspace::setExportError(const QString& value)
+{
+    assign(m_exportError, value, &Workspace::exportErrorChanged);
+}
+
+void Workspace::refilter(const std::vector<std::size_t>& changedRows)
+{
+    m_filteredRows = ::filteredRows(m_results, m_filter, &m_searchSignatures);
+    emit filteredChanged(changedRows);
+}
+
+void Workspace::recount()
+{
+    const ResultCounts counts = countResults(m_results);
+    if (counts == m_counts) {
+        return;
+    }
+    m_counts = counts;
+    emit countsChanged();
+}
+
+void Workspace::scan()
+{
+    setScanning(true);
+    setResults({});
+    assign(m_warnings, QStringList(), &Workspace::warningsChanged);
+    setSelection(QString());
+    setPauseRequested(false);
+    setScanProgress(ScanProgress());
+    assign(m_scanNotice, QString(), &Workspace::scanNoticeChanged);
+    setVendorProgress(QString());
+    assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
+    assign(m_vendorTotal, 0, &Workspace::vendorTotalChanged);
+    assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
+
+    m_scanWholeMac = m_wholeMac;
+    std::vector<std::string> additional;
+    for (const QUrl& root : m_extraRoots) {
+        additional.push_back(root.toLocalFile().toStdString());
+    }
+    auto roots = ScanLocations::roots(m_scanWholeMac, m_platform.homeFolder().toStdString(), additional);
+    const ScanPolicy& policy = m_scanWholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
+    const std::uint64_t number = ++m_scanRunNumber;
+    // The worker only posts; everything it reports is applied here, on the main thread, in the order posted.
+    m_scanRun = std::make_unique<ScanRun>(
+        std::move(roots), policy,
+        [this, number] {
+            QMetaObject::invokeMethod(
+                this, [this, number] { takeSnapshot(number); }, Qt::QueuedConnection);
+        },
+        [this, number] {
+            QMetaObject::invokeMethod(
+                this, [this, number] { finishScan(number); }, Qt::QueuedConnection);
+        });
+    m_scanControl = &m_scanRun->control();
+    emit scanControlChanged();
+}
+
+void Workspace::takeSnapshot(std::uint64_t run)
+{
+    if (run != m_scanRunNumber || !m_scanRun || m_snapshotPace->isActive()) {
+        return;
+    }
+    const auto due = m_lastSnapshot + kSnapshotInterval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < due) {
+        m_snapshotPace->start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
+        return;
+    }
+    applySnapshot();
+}
+
+void Workspace::applySnapshot()
+{
+    if (!m_scanRun) {
+        return;
+    }
+    m_lastSnapshot = std::chrono::steady_clock::now();
+    std::optional<ScanProgress> snapshot = m_scanRun->takeSnapshot();
+    if (!snapshot) {
+        return;
+    }
+    // A snapshot that adds no entry leaves the list alone, so the table and the counts are not rebuilt.
+    const bool grown = snapshot->completedResults.size() != m_results.size();
+    std::vector<AppResult> completed = grown ? snapshot->completedResults.toVector() : std::vector<AppResult>();
+    setScanProgress(std::move(*snapshot));
+    if (grown) {
+        setResults(std::move(completed));
+    }
+}
+
+void Workspace::finishScan(std::uint64_t run)
+{
+    if (run != m_scanRunNumber || !m_scanRun) {
+        return;
+    }
+    // The last snapshot is shown before the report, however recently the one before it was.
+    m_snapshotPace->stop();
+    applySnapshot();
+    ScanReport report = m_scanRun->takeReport();
+    QStringList warnings;
+    for (const std::string& warning : report.warnings) {
+        warnings.push_back(QString::fromStdString(warning));
+    }
+    const QString notice = scanNoticeText(report, m_scanWholeMac, !warnings.isEmpty());
+    setResults(std::move(report.apps));
+    assign(m_warnings, std::move(warnings), &Workspace::warningsChanged);
+    setScanning(false);
+    assign(m_scanned, true, &Workspace::scannedChanged);
+    setPauseRequested(false);
+    m_scanControl = nullptr;
+    m_scanRun.reset();
+    emit scanControlChanged();
+    assign(m_scanNotice, notice, &Workspace::scanNoticeChanged);
+}
+
+void Workspace::togglePause()
+{
+    setPauseRequested(!m_pauseRequested);
+    if (m_scanControl != nullptr) {
+        m_scanControl->setPaused(m_pauseRequested);
+    }
+}
+
+void Workspace::cancelScan()
+{
+    if (m_scanControl != nullptr) {
+        m_scanControl->cancel();
+    }
+}
+
+void Workspace::checkManufacturers(const std::optional<std::string>& only)
+{
+    if (m_scanning || m_checkingVendors) {
+        return;
+    }
+    std::vector<AppResult> targets = VendorRun::targets(m_results, only);
+    if (targets.empty()) {
+        setShowScanRequired(true);
+        return;
+    }
+    assign(m_checkingVendors, true, &Workspace::checkingVendorsChanged);
+    assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
+    assign(m_vendorTotal, int(targets.size()), &Workspace::vendorTotalChanged);
+    assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
+    assign(m_vendorCancelled, false, &Workspace::vendorCancelledChanged);
+    m_vendorTask = std::make_unique<VendorTask>(
+        std::move(targets), m_sourceOverrides, m_network.hosts, m_network.transport,
+        VendorTask::Sinks{
+            .progress = [this](const std::string& text) { m_pendingVendorText = text; },
+            .record = [this](const std::string& id, const VendorFinding& finding) { recordFinding(id, finding); },
+            .stepped = [this] { followVendorRun(); },
+            .finished = [this] { finishVendorRun(); },
+        });
+    m_vendorTask->start();
+    emit vendorTaskChanged();
+}
+
+void Workspace::recordFinding(const std::string& id, const VendorFinding& finding)
+{
+    if (const auto row = ::recordFinding(m_results, id, finding)) {
+        const std::vector<std::size_t> rows{*row};
+        emit resultRowsChanged(rows);
+        // A finding can add or take away a warning and the need for attention, so the flags may list the row
+        // differently now.
+        refilter(rows);
+        recount();
+    }
+}
+
+void Workspace::followVendorRun()
+{
+    const VendorRun& run = m_vendorTask->run();
+    if (run.runResults().size() != m_vendorRunResults.size()) {
+        m_vendorRunResults = run.runResults();
+        emit vendorRunResultsChanged();
+    }
+    assign(m_vendorPageCount, int(run.pageCount()), &Workspace::vendorPageCountChanged);
+    // The final text waits for the finish, which shows it after the cancelled flag and the report.
+    if (!run.finished()) {
+        setVendorProgress(QString::fromStdString(m_pendingVendorText));
+    }
+}
+
+void Workspace::finishVendorRun()
+{
+    assign(m_vendorCancelled, m_vendorTask->run().cancelled(), &Workspace::vendorCancelledChanged);
+    setShowVendorReport(true);
+    setVendorProgress(QString::fromStdString(m_pendingVendorText));
+    assign(m_checkingVendors, false, &Workspace::checkingVendorsChanged);
+    // Still on the task's own call stack: it goes once the event loop is back.
+    m_vendorTask.release()->deleteLater();
+    emit vendorTaskChanged();
+}
+
+void Workspace::cancelVendorCheck()
+{
+    if (m_vendorTask) {
+        m_vendorTask->cancel();
+    }
+}
+
+void Workspace::selectPage(int page)
+{
+    if (page < 0 || page >= int(kAllResultPages.size())) {
+        return;
+    }
+    ResultFilter chosen = m_filter;
+    ::selectPage(chosen, static_cast<ResultPage>(page));
+    setEntryFilter(chosen.entryFilter);
+    setWarningsOnly(chosen.warningsOnly);
+    setSearch(QString());
+}
+
+void Workspace::inspect(const QString& id)
+{
+    setEntryFilter(0);
+    setAttentionOnly(false);
+    setWarningsOnly(false);
+    setSearch(QString());
+    setSelection(id);
+}
+
+QString Workspace::sourceEditorText() const
+{
+    const AppResult* entry = selectedEntry();
+    return entry ? QString::fromStdString(::sourceEditorText(*entry, m_sourceOverrides, m_network.hosts)) : QString();
+}
+
+void Workspace::saveSourceOverride(const std::optional<QString>& text)
+{
+    const AppResult* entry = selectedEntry();
+    if (entry == nullptr) {
+        return;
+    }
+    const AppResult app = *entry; // the list is edited below
+    const SourceOverrideSave save = setSourceOverride(app, text ? std::optional(text->toStdString()) : std::nullopt,
+                                                      m_sourceOverrides, m_results, m_store);
+    emit sourceOverridesChanged();
+    if (!save.clearedRows.empty()) {
+        emit resultRowsChanged(save.clearedRows);
+        refilter(save.clearedRows);
+        recount();
+    }
+    setEditingSource(false);
+}
+
+void Workspace::addFolders()
+{
+    const std::optional<QList<QUrl>> chosen = m_platform.chooseFolders();
+    if (!chosen) {
+        return;
+    }
+    bool added = false;
+    for (const QUrl& folder : *chosen) {
+        if (!m_extraRoots.contains(folder)) {
+            m_extraRoots.push_back(folder);
+            added = true;
+        }
+    }
+    if (added) {
+        emit extraRootsChanged();
+    }
+}
+
+void Workspace::exportResults()
+{
+    const std::optional<QString> location = m_platform.saveLocation(QStringLiteral("Kelvara.csv"));
+    if (!location) {
+        return;
+    }
+    if (const auto failure = AtomicFile::write(location->toStdString(), CsvExport::text(m_results))) {
+        setExportError(QString::fromStdString(*failure));
+    }
+}
+
+void Workspace::acknowledgeExportError()
+{
+    setExportError(QString());
+}
+
+void Workspace::showAbout()
+{
+    m_platform.showAbout(AppVersion::aboutOptions());
+}
