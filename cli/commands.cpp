@@ -5,11 +5,14 @@
 #include "cli/analyze_command.h"
 #include "cli/fetch_command.h"
 #include "cli/page_text_command.h"
+#include "cli/report_command.h"
 #include "cli/scan_command.h"
+#include "cli/sources_command.h"
 
 namespace {
 
-const std::vector<Command> kCommands = {kScanCommand, kPageTextCommand, kAnalyzeCommand, kFetchCommand};
+const std::vector<Command> kCommands = {kScanCommand,     kReportCommand,  kSourcesCommand,
+                                        kPageTextCommand, kAnalyzeCommand, kFetchCommand};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "cli/scan_command.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -12,10 +11,9 @@
 #include "cli/interrupt.h"
 #include "cli/output.h"
 #include "cli/progress_line.h"
-#include "cli/report_formats.h"
+#include "cli/report_options.h"
 #include "cli/vendor_check.h"
 #include "core/path_text.h"
-#include "inventory/csv_export.h"
 #include "inventory/scan_locations.h"
 
 namespace {
@@ -24,21 +22,11 @@ struct ScanOptions {
     bool wholeMac = false;
     bool defaultRoots = true;
     std::string home;
-    std::optional<ReportFormat> format;
-    std::optional<std::string> output;
+    ReportOptions report;
     std::optional<bool> progress;
     bool checkVendors = false;
     std::vector<std::string> folders;
 };
-
-std::string absolute(std::string_view path)
-{
-    if (path.starts_with('/')) {
-        return PathText::standardized(path);
-    }
-    std::error_code ignored;
-    return PathText::standardized((std::filesystem::current_path(ignored) / path).string());
-}
 
 // Fills `options`; returns an error line for bad arguments.
 std::optional<std::string> parse(std::span<const std::string_view> args, ScanOptions& options)
@@ -51,7 +39,11 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             }
             return args[++i];
         };
-        if (arg == "--whole-mac") {
+        if (auto taken = options.report.take(args, i)) {
+            if (!taken->empty()) {
+                return taken;
+            }
+        } else if (arg == "--whole-mac") {
             options.wholeMac = true;
         } else if (arg == "--no-default-roots") {
             options.defaultRoots = false;
@@ -59,30 +51,20 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             options.checkVendors = true;
         } else if (arg == "--progress" || arg == "--no-progress") {
             options.progress = arg == "--progress";
-        } else if (arg == "--home" || arg == "--format" || arg == "--output") {
+        } else if (arg == "--home") {
             const auto given = value();
             if (!given || given->empty()) {
                 return std::string(arg) + " needs a value";
             }
-            if (arg == "--home") {
-                options.home = absolute(*given);
-            } else if (arg == "--output") {
-                options.output = absolute(*given);
-            } else if (*given == "table" || *given == "json" || *given == "csv") {
-                options.format = *given == "table"  ? ReportFormat::table
-                                 : *given == "json" ? ReportFormat::json
-                                                    : ReportFormat::csv;
-            } else {
-                return "unknown format '" + std::string(*given) + "' (table, json or csv)";
-            }
+            options.home = PathText::absolute(*given);
         } else if (arg == "--") {
             for (++i; i < args.size(); ++i) {
-                options.folders.push_back(absolute(args[i]));
+                options.folders.push_back(PathText::absolute(args[i]));
             }
         } else if (arg.starts_with("-") && arg != "-") {
             return "unknown option '" + std::string(arg) + "' (see kelvara-cli --help)";
         } else {
-            options.folders.push_back(absolute(arg));
+            options.folders.push_back(PathText::absolute(arg));
         }
     }
     if (!options.defaultRoots && options.folders.empty()) {
@@ -103,8 +85,6 @@ ExitStatus runScan(std::span<const std::string_view> args)
     const std::vector<std::string> roots =
         options.defaultRoots ? ScanLocations::roots(options.wholeMac, options.home, options.folders) : options.folders;
     const ScanPolicy& policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
-    const ReportFormat format =
-        options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);
 
     ScanControl control;
     std::stop_source vendorStop;
@@ -124,33 +104,16 @@ ExitStatus runScan(std::span<const std::string_view> args)
             vendorCheck = checkVendors(report.apps, progress, vendorStop.get_token());
         }
     }
-    if (format != ReportFormat::json) {
-        for (const auto& notice : report.warnings) {
-            std::fprintf(stderr, "%s\n", notice.c_str());
-        }
-    }
-    if (vendorCheck) {
-        std::fprintf(stderr, "%s\n", vendorCheck->finalText.c_str());
-    }
-    OutputStream out(options.output);
-    switch (format) {
-    case ReportFormat::json: ReportFormats::writeJson(report, vendorCheck ? &*vendorCheck : nullptr, out); break;
-    case ReportFormat::table: ReportFormats::writeTable(report, out); break;
-    case ReportFormat::csv: CsvExport::write(report.apps, [&out](std::string_view part) { out.write(part); }); break;
-    }
-    const ExitStatus delivered = out.finish();
-    if (delivered != ExitStatus::Ok) {
-        return delivered;
-    }
-    return interrupt.interrupted() ? ExitStatus::Interrupted : ExitStatus::Ok;
+    return deliverReport(std::move(report), vendorCheck ? &*vendorCheck : nullptr, options.report, &interrupt);
 }
 
 } // namespace
 
 const Command kScanCommand{
     "scan",
-    "scan [--whole-mac] [--home DIR] [--no-default-roots] [--format table|json|csv]\n"
-    "                   [--output FILE] [--check-vendors] [--progress|--no-progress] [FOLDER ...]",
+    "scan [--whole-mac] [--home DIR] [--no-default-roots] [--check-vendors] [--progress|--no-progress]\n"
+    "                   [--format table|json|csv] [--output FILE] [--page all|apps|extensions|warnings]\n"
+    "                   [--attention-only] [--search TEXT] [--fail-on warning|attention] [FOLDER ...]",
     "scan the software locations (and the FOLDERs) and print the inventory; the format defaults to table on a\n"
     "             terminal and json otherwise; --check-vendors then checks every entry's vendor page with the\n"
     "             stored source assignments; Ctrl-C stops the scan or the check and still prints what was found\n"

@@ -1,5 +1,6 @@
 #include "core/path_text.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace PathText {
@@ -69,6 +70,15 @@ std::string appending(std::string_view base, std::string_view relative)
     }
     out += relative;
     return out;
+}
+
+std::string absolute(std::string_view path)
+{
+    if (path.starts_with('/')) {
+        return standardized(path);
+    }
+    std::error_code ignored;
+    return standardized((std::filesystem::current_path(ignored) / path).string());
 }
 
 } // namespace PathText

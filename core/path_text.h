@@ -23,4 +23,7 @@ std::string_view lastComponentWithoutExtension(std::string_view path);
 // `base` + "/" + `relative`, without doubling the separator.
 std::string appending(std::string_view base, std::string_view relative);
 
+// `path` made absolute against the current folder, standardised.
+std::string absolute(std::string_view path);
+
 } // namespace PathText

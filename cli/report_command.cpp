@@ -1,0 +1,56 @@
+#include "cli/report_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/input_text.h"
+#include "cli/output.h"
+#include "cli/report_options.h"
+#include "cli/report_reader.h"
+
+namespace {
+
+ExitStatus run(std::span<const std::string_view> args)
+{
+    ReportOptions options;
+    std::optional<std::string_view> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (auto taken = options.take(args, i)) {
+            if (!taken->empty()) {
+                return Output::fail(ExitStatus::Usage, *taken);
+            }
+            continue;
+        }
+        const std::string_view arg = args[i];
+        if (arg.size() > 1 && arg.starts_with('-')) {
+            return Output::fail(ExitStatus::Usage,
+                                "unknown option '" + std::string(arg) + "' (see kelvara-cli --help)");
+        }
+        if (file) {
+            return Output::fail(ExitStatus::Usage, "more than one report file");
+        }
+        file = arg;
+    }
+    const InputText input = readInput(file.value_or(""));
+    if (!input.text) {
+        return Output::fail(ExitStatus::Io, input.error);
+    }
+    auto read = ReportReader::parse(*input.text);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        const std::string name = file && *file != "-" ? std::string(*file) : "standard input";
+        return Output::fail(ExitStatus::Io, name + ": " + *error);
+    }
+    auto& [report, vendorCheck] = std::get<ReadReport>(read);
+    return deliverReport(std::move(report), vendorCheck ? &*vendorCheck : nullptr, options, nullptr);
+}
+
+} // namespace
+
+const Command kReportCommand = {
+    "report",
+    "report [FILE|-] [--format table|json|csv] [--output FILE] [--page all|apps|extensions|warnings]\n"
+    "                   [--attention-only] [--search TEXT] [--fail-on warning|attention]",
+    "print a report that scan --format json wrote again, in any format and with the same filters; scan --format\n"
+    "             json | report --format X gives what scan --format X gives",
+    run,
+};

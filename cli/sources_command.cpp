@@ -1,0 +1,116 @@
+#include "cli/sources_command.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/input_text.h"
+#include "cli/output.h"
+#include "core/white_space.h"
+#include "manufacturer/manufacturer_preferences.h"
+#include "manufacturer/vendor_source.h"
+#include "workspace/settings_store.h"
+
+namespace {
+
+// The dictionary as JSON, keys in byte order: what `export` writes and `import` reads.
+std::string dictionaryJson(const SourceOverrides& overrides)
+{
+    nlohmann::ordered_json value = nlohmann::ordered_json::object();
+    for (const auto& [key, url] : overrides) {
+        value[key] = url;
+    }
+    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// The editor's rule: the address as entered, trimmed, and accepted only when it is a secure address with a
+// host and without user name or password. No value otherwise.
+std::optional<std::string> acceptedAddress(std::string_view text)
+{
+    const std::string trimmed(WhiteSpace::trimmed(text));
+    if (!VendorSource::validURL(trimmed)) {
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+ExitStatus save(SettingsStore& store, const SourceOverrides& overrides)
+{
+    if (!ManufacturerPreferences::saveSources(store, overrides)) {
+        return Output::fail(ExitStatus::Io, "the assignments could not be stored");
+    }
+    return ExitStatus::Ok;
+}
+
+ExitStatus importFrom(std::string_view file, SettingsStore& store)
+{
+    const InputText input = readInput(file);
+    if (!input.text) {
+        return Output::fail(ExitStatus::Io, input.error);
+    }
+    const auto value = nlohmann::json::parse(*input.text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded() || !value.is_object()) {
+        return Output::fail(ExitStatus::Io, "the assignments must be one JSON object of page addresses by key");
+    }
+    // Every entry is checked before anything is stored: all of them, or none.
+    SourceOverrides overrides = ManufacturerPreferences::loadSources(store);
+    std::string rejected;
+    for (const auto& [key, url] : value.items()) {
+        const auto accepted = url.is_string() ? acceptedAddress(url.get_ref<const std::string&>()) : std::nullopt;
+        if (key.empty() || !accepted) {
+            rejected += (rejected.empty() ? "" : "; ") +
+                        ("'" + key + "': " + (url.is_string() ? "'" + url.get<std::string>() + "'" : url.dump()));
+            continue;
+        }
+        overrides[key] = *accepted;
+    }
+    if (!rejected.empty()) {
+        return Output::fail(ExitStatus::Io,
+                            "nothing stored; not an https address with a host and without user name: " + rejected);
+    }
+    return save(store, overrides);
+}
+
+ExitStatus run(std::span<const std::string_view> args)
+{
+    const std::string_view verb = args.empty() ? std::string_view() : args[0];
+    const std::size_t operands = args.empty() ? 0 : args.size() - 1;
+    const bool listing = verb == "list" || verb == "export";
+    if (!((listing && operands == 0) || (verb == "set" && operands == 2) || (verb == "remove" && operands == 1) ||
+          (verb == "import" && operands <= 1))) {
+        return Output::fail(ExitStatus::Usage,
+                            "sources needs one of: list, set KEY URL, remove KEY, import FILE, export");
+    }
+    SettingsStore store;
+    SourceOverrides overrides = ManufacturerPreferences::loadSources(store);
+    if (listing) {
+        return Output::deliver(dictionaryJson(overrides), std::nullopt);
+    }
+    if (verb == "import") {
+        return importFrom(operands == 1 ? args[1] : std::string_view("-"), store);
+    }
+    const std::string key(args[1]);
+    if (verb == "remove") {
+        if (overrides.erase(key) == 0) {
+            return Output::fail(ExitStatus::Io, "no assignment for '" + key + "'");
+        }
+        return save(store, overrides);
+    }
+    const auto accepted = acceptedAddress(args[2]);
+    if (key.empty() || !accepted) {
+        return Output::fail(ExitStatus::Usage,
+                            "'" + std::string(args[2]) + "' is not an https address with a host and without user name");
+    }
+    overrides[key] = *accepted;
+    return save(store, overrides);
+}
+
+} // namespace
+
+const Command kSourcesCommand = {
+    "sources",
+    "sources list | set KEY URL | remove KEY | import [FILE|-] | export",
+    "the vendor page assignments the window edits (KEY: an entry's bundle identifier, or its path when it has\n"
+    "             none); list and export print them as JSON, import reads that form and stores all or nothing",
+    run,
+};

@@ -1,0 +1,216 @@
+// kelvara-cli for admins: the stored vendor page assignments, saved reports printed again, the window's filters
+// and the compliance exit, tested on the real binary.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "manufacturer/manufacturer_preferences.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_tree.h"
+#include "workspace/settings_store.h"
+
+namespace {
+
+const std::string kSamples = std::string(KELVARA_SOURCE_DIR) + "/samples";
+
+// kelvara-cli with a home and settings folder inside `tree`, `input` on stdin.
+ProcessResult cli(const TempTree& tree, std::vector<std::string> arguments, const std::string& input = {})
+{
+    arguments.insert(arguments.begin(), {"/usr/bin/env", "HOME=" + tree.path("home"),
+                                         "XDG_CONFIG_HOME=" + tree.path("config"), KELVARA_CLI_PATH});
+    return runProcess(arguments, input);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ostringstream out;
+    out << std::ifstream(path, std::ios::binary).rdbuf();
+    return out.str();
+}
+
+TEST(SourcesCommand, SetListRemoveImportExportRoundTrip)
+{
+    TempTree tree;
+    tree.dir("home");
+    struct Step {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string out; // the list afterwards
+    };
+    const std::string a = "{\n  \"com.a\": \"https://a.example/support\"\n}\n";
+    const std::string ab = "{\n  \"com.a\": \"https://a.example/support\",\n  \"com.b\": \"https://b.example/\"\n}\n";
+    const Step steps[] = {
+        {{"sources", "list"}, "", 0, "{}\n"},
+        // Stored trimmed, as the editor stores it.
+        {{"sources", "set", "com.a", "  https://a.example/support \n"}, "", 0, a},
+        {{"sources", "set", "com.b", "http://b.example/"}, "", 2, a},
+        {{"sources", "set", "com.b", "https://user@b.example/"}, "", 2, a},
+        // One bad address in an import stores nothing of it.
+        {{"sources", "import", "-"}, R"({"com.b": "https://b.example/", "com.c": "ftp://c.example/"})", 1, a},
+        {{"sources", "import", "-"}, R"(["not", "a", "dictionary"])", 1, a},
+        {{"sources", "import", "-"}, R"({"com.b": "https://b.example/"})", 0, ab},
+        {{"sources", "remove", "com.b"}, "", 0, a},
+        {{"sources", "remove", "com.b"}, "", 1, a},
+        {{"sources", "import", "-"}, ab, 0, ab},
+        {{"sources", "frobnicate"}, "", 2, ab},
+    };
+    for (const Step& step : steps) {
+        std::string trace;
+        for (const auto& argument : step.arguments) {
+            trace += argument + " ";
+        }
+        SCOPED_TRACE(trace + step.input);
+        const ProcessResult run = cli(tree, step.arguments, step.input);
+        EXPECT_EQ(run.exitStatus, step.status) << run.err;
+        if (step.status != 0) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+        EXPECT_EQ(cli(tree, {"sources", "list"}).out, step.out);
+    }
+    // Export is what import reads, and the window's store sees the same assignments.
+    EXPECT_EQ(cli(tree, {"sources", "export"}).out, ab);
+    ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    const SettingsStore store;
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store),
+              (SourceOverrides{{"com.a", "https://a.example/support"}, {"com.b", "https://b.example/"}}));
+}
+
+TEST(ReportCommand, ScanThenReportEqualsTheScanInEveryFormat)
+{
+    TempTree tree;
+    tree.dir("home");
+    const ProcessResult json = cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", "json", kSamples});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    for (const char* format : {"json", "csv", "table"}) {
+        SCOPED_TRACE(format);
+        const ProcessResult direct =
+            cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", format, kSamples});
+        const ProcessResult again = cli(tree, {"report", "--format", format}, json.out);
+        EXPECT_EQ(again.exitStatus, 0) << again.err;
+        EXPECT_EQ(again.out, direct.out);
+        EXPECT_EQ(again.err, direct.err);
+    }
+    // From a file, into a file.
+    const std::string saved = tree.file("report.json", json.out);
+    const ProcessResult toFile = cli(tree, {"report", saved, "--format", "csv", "--output", tree.path("out.csv")});
+    EXPECT_EQ(toFile.exitStatus, 0) << toFile.err;
+    EXPECT_EQ(readFile(tree.path("out.csv")),
+              cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", "csv", kSamples}).out);
+}
+
+TEST(ReportCommand, MalformedReportsAreOneLineAndNoFile)
+{
+    TempTree tree;
+    tree.dir("home");
+    const std::string valid =
+        cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", "json", kSamples}).out;
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty, not a report"},
+        {"truncated", valid.substr(0, valid.size() / 2), "not JSON, or cut short"},
+        {"not an object", "[1, 2]", "not a report: the top level is no object"},
+        {"foreign", R"({"items": []})", "report.apps is missing or not a list"},
+        {"wrong type", R"({"apps": [{"name": 7}], "warnings": [], "cancelled": false})",
+         "apps[0].name is missing or not a text"},
+        {"unknown kind",
+         R"({"apps": [{"name": "a", "version": "1", "path": "/a", "status": "Unklar", "components": [],)"
+         R"( "architectures": "", "bundleIdentifier": "", "kind": "Toaster", "vendorFinding": null}],)"
+         R"( "warnings": [], "cancelled": false})",
+         "apps[0].kind 'Toaster' is not a known kind"},
+        {"deep", std::string(5000, '[') + std::string(5000, ']'), "nested deeper than a report is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = cli(tree, {"report", "--format", "csv", "--output", tree.path("out.csv")}, c.input);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, std::string("kelvara-cli: standard input: ") + c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(tree.path("out.csv")));
+    }
+}
+
+TEST(ReportFilters, TheWindowsDefinitionOnScanAndReport)
+{
+    TempTree tree;
+    tree.dir("home");
+    for (const char* name : {"Studio/Café.dylib", "Studio/Cafe.dylib", "Other/Tool.dylib"}) {
+        tree.file(std::string("Root/") + name, "not a program");
+    }
+    const std::string root = tree.path("Root");
+    const std::string json = cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", "json", root}).out;
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{}, {"Cafe", "Café", "Tool"}},
+        {{"--search", "CAFE"}, {"Cafe"}}, // case is ignored, accents are not
+        {{"--search", "café"}, {"Café"}},
+        {{"--search", "Studio"}, {"Cafe", "Café"}}, // the path matches
+        {{"--search", ""}, {"Cafe", "Café", "Tool"}},
+        {{"--page", "apps"}, {}},
+        {{"--page", "extensions", "--search", "tool"}, {"Tool"}},
+        {{"--page", "warnings"}, {}},
+        {{"--attention-only"}, {"Cafe", "Café", "Tool"}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& option : c.options) {
+            trace += option + " ";
+        }
+        SCOPED_TRACE(trace);
+        std::vector<std::string> scan = {"scan", "--no-default-roots", "--no-progress", "--format", "json", root};
+        scan.insert(scan.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> report = {"report", "--format", "json"};
+        report.insert(report.end(), c.options.begin(), c.options.end());
+        for (const ProcessResult& run : {cli(tree, scan), cli(tree, report, json)}) {
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            std::vector<std::string> names;
+            const auto listed = nlohmann::json::parse(run.out);
+            for (const auto& app : listed.at("apps")) {
+                names.push_back(app.at("name"));
+            }
+            EXPECT_EQ(names, c.names);
+        }
+    }
+    // The bundle identifier is not searched.
+    const ProcessResult samples = cli(
+        tree, {"scan", "--no-default-roots", "--no-progress", "--format", "json", "--search", "com.example", kSamples});
+    EXPECT_TRUE(nlohmann::json::parse(samples.out).at("apps").empty());
+}
+
+TEST(ReportFilters, FailOnGivesStatusThreeAfterTheWholeReport)
+{
+    TempTree tree;
+    tree.dir("home");
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--fail-on", "warning"}, 3},
+        {{"--fail-on", "attention"}, 3},
+        {{"--fail-on", "warning", "--search", "Native Editor"}, 0}, // only listed entries count
+        {{"--fail-on", "attention", "--search", "Native Editor"}, 3},
+        {{"--fail-on", "never"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> scan = {"scan", "--no-default-roots", "--no-progress", "--format", "json", kSamples};
+        scan.insert(scan.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = cli(tree, scan);
+        EXPECT_EQ(run.exitStatus, c.status) << run.err;
+        if (c.status == 3) {
+            EXPECT_TRUE(nlohmann::json::accept(run.out));
+        }
+    }
+}
+
+} // namespace
