@@ -213,4 +213,42 @@ TEST(ReportFilters, FailOnGivesStatusThreeAfterTheWholeReport)
     }
 }
 
+// Validates `instance` against the schema file with Python's jsonschema; empty when it conforms.
+std::string schemaErrors(const TempTree& tree, const std::string& schema, const std::string& instance)
+{
+    const std::string file = tree.file("instance.json", instance);
+    const ProcessResult run =
+        runProcess({"/usr/bin/python3", "-c",
+                    "import json, sys, jsonschema\n"
+                    "schema = json.load(open(sys.argv[1]))\n"
+                    "jsonschema.Draft202012Validator.check_schema(schema)\n"
+                    "errors = [e.message for e in "
+                    "jsonschema.Draft202012Validator(schema).iter_errors(json.load(open(sys.argv[2])))]\n"
+                    "print('\\n'.join(errors), end='')\n",
+                    std::string(KELVARA_SOURCE_DIR) + "/schemas/" + schema, file});
+    return run.exitStatus == 0 ? run.out : "validator failed: " + run.err;
+}
+
+TEST(ReportSchema, RealOutputConformsToTheSchemas)
+{
+    if (runProcess({"/usr/bin/python3", "-c", "import jsonschema"}).exitStatus != 0) {
+        GTEST_SKIP() << "Python's jsonschema (python3-jsonschema) is not installed";
+    }
+    TempTree tree;
+    tree.dir("home");
+    const ProcessResult checked =
+        cli(tree, {"scan", "--no-default-roots", "--no-progress", "--check-vendors", "--format", "json", kSamples});
+    ASSERT_EQ(checked.exitStatus, 0) << checked.err;
+    EXPECT_EQ(schemaErrors(tree, "report.schema.json", checked.out), "");
+    EXPECT_FALSE(nlohmann::json::parse(checked.out).at("apps").at(0).at("vendorFinding").is_null());
+    const ProcessResult plain =
+        cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", "json", kSamples});
+    EXPECT_EQ(schemaErrors(tree, "report.schema.json", plain.out), "");
+    EXPECT_NE(schemaErrors(tree, "report.schema.json", R"({"apps": [{}], "warnings": [], "cancelled": false})"), "");
+
+    ASSERT_EQ(cli(tree, {"sources", "set", "com.example.tool", "https://vendor.example/support"}).exitStatus, 0);
+    EXPECT_EQ(schemaErrors(tree, "sources.schema.json", cli(tree, {"sources", "export"}).out), "");
+    EXPECT_NE(schemaErrors(tree, "sources.schema.json", R"({"com.example.tool": "ftp://vendor.example/"})"), "");
+}
+
 } // namespace
