@@ -391,7 +391,8 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
             .record = [this](const std::string& id, const VendorFinding& finding) { recordFinding(id, finding); },
             .stepped = [this] { followVendorRun(); },
             .finished = [this] { finishVendorRun(); },
-        });
+        },
+        this); // a child, so a task released at the finish goes with the window even if no event loop follows
     m_vendorTask->start();
     emit vendorTaskChanged();
 }
