@@ -146,11 +146,9 @@ void Workspace::setScanning(bool value)
     assign(m_scanning, value, &Workspace::scanningChanged);
 }
 
+// Every snapshot counts as a change: comparing two would walk both record lists.
 void Workspace::setScanProgress(ScanProgress value)
 {
-    if (m_scanProgress == value) {
-        return;
-    }
     m_scanProgress = std::move(value);
     emit scanProgressChanged();
     emit scanStatusChanged();
