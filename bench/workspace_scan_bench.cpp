@@ -22,14 +22,17 @@
 
 namespace {
 
-// Times every queued call the workers post to the workspace: that is all the main thread does for a snapshot.
+// Times every call the workers post to the workspace and every run of its snapshot timer: that is all the main
+// thread does for the scan.
 class TimedApplication : public QCoreApplication {
 public:
     using QCoreApplication::QCoreApplication;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (receiver != watched || event->type() != QEvent::MetaCall) {
+        // Posted calls reach the workspace itself, paced ones its timer.
+        const bool ours = receiver == watched || receiver->parent() == watched;
+        if (!ours || (event->type() != QEvent::MetaCall && event->type() != QEvent::Timer)) {
             return QCoreApplication::notify(receiver, event);
         }
         const int replacedBefore = replaced;

@@ -9,6 +9,7 @@
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 
 namespace {
 
@@ -47,8 +48,25 @@ bool asciiAsInRoot(const icu::RuleBasedCollator& rules)
 {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::UnicodeSet> tailored(rules.getTailoredSet(status));
-    return U_SUCCESS(status) && tailored && !tailored->containsSome(0x20, 0x7e) &&
-           rules.getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
+    if (U_FAILURE(status) || !tailored) {
+        return false;
+    }
+    // A contraction is listed as a string ("aa"), which a test of the set's code points would not see.
+    for (icu::UnicodeSetIterator item(*tailored); item.nextRange();) {
+        if (!item.isString()) {
+            if (item.getCodepoint() <= 0x7e && item.getCodepointEnd() >= 0x20) {
+                return false;
+            }
+            continue;
+        }
+        const icu::UnicodeString& text = item.getString();
+        for (std::int32_t i = 0; i < text.length(); ++i) {
+            if (text.charAt(i) >= 0x20 && text.charAt(i) <= 0x7e) {
+                return false;
+            }
+        }
+    }
+    return rules.getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
            rules.getAttribute(UCOL_CASE_LEVEL, status) == UCOL_OFF && U_SUCCESS(status);
 }
 
@@ -183,11 +201,15 @@ LocalizedContains::LocalizedContains(std::string_view needle, const icu::Locale&
     m_search->empty = needle.empty();
     m_search->rules = searchCollator(locale);
     m_search->pattern = utf16(needle);
-    // With shifted punctuation (Thai) the search passes over elements the iterator still reports with their
-    // weight, so a needle's blank would demand a blank in the text: signatures do not apply there.
+    // Signatures only apply under the root rules as they are. With shifted punctuation (Thai) the search passes
+    // over elements the iterator still reports with their weight, so a needle's blank would demand a blank in the
+    // text; and a tailored contraction (Danish "aa") gives a text other elements than the search sees when it
+    // starts inside the contraction, so "a" is found in "Aa" whose signature holds only the joined letter.
     UErrorCode status = U_ZERO_ERROR;
-    if (m_search->rules && m_search->rules->getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
-        U_SUCCESS(status)) {
+    const std::unique_ptr<icu::UnicodeSet> tailored(m_search->rules ? m_search->rules->getTailoredSet(status)
+                                                                    : nullptr);
+    if (m_search->rules && U_SUCCESS(status) && tailored && tailored->isEmpty() &&
+        m_search->rules->getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE && U_SUCCESS(status)) {
         m_search->needleWeights = signatureOf(*m_search->rules, m_search->pattern);
         m_search->signaturesApply = true;
     }

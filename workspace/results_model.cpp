@@ -32,15 +32,27 @@ ResultsModel::ResultsModel(Workspace& workspace) : QAbstractListModel(&workspace
 
 int ResultsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    return int(m_growing ? m_next.rows.size() + m_rows.size() - m_next.moved : m_rows.size());
+}
+
+std::size_t ResultsModel::entryRow(int row) const
+{
+    const auto at = std::size_t(row);
+    if (!m_growing) {
+        return m_rows[at];
+    }
+    return at < m_next.rows.size() ? m_next.rows[at] : m_rows[m_next.moved + at - m_next.rows.size()];
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()) || m_rows[std::size_t(index.row())] == kGone) {
+    if (!index.isValid() || index.row() >= rowCount() || entryRow(index.row()) == kGone) {
         return {};
     }
-    const AppResult& app = m_workspace.results()[m_rows[std::size_t(index.row())]];
+    const AppResult& app = m_workspace.results()[entryRow(index.row())];
     const VendorStatus vendor = vendorStatus(app);
     switch (role) {
     case IdRole: return QString::fromStdString(app.id());
@@ -140,26 +152,26 @@ bool ResultsModel::moveTo(const std::vector<std::string_view>& ids)
             return false;
         }
     }
-    // The rows that stay must appear in the new list in the order they have now.
+    // Where each announced row is in the new list; the rows that stay must keep their order.
+    std::vector<std::size_t> target(m_ids.size(), kGone);
     std::size_t last = 0;
     bool first = true;
-    for (const std::string& id : m_ids) {
-        const auto found = position.find(id);
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        const auto found = position.find(m_ids[i]);
         if (found == position.end()) {
             continue;
         }
         if (!first && found->second <= last) {
             return false;
         }
-        last = found->second;
+        target[i] = last = found->second;
         first = false;
     }
     // Rows of the old list point into a list that is gone: renumber those that stay before announcing anything,
     // since views read cells between the announcements.
     const auto& rows = m_workspace.filteredRows();
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        const auto found = position.find(m_ids[i]);
-        m_rows[i] = found == position.end() ? kGone : rows[found->second];
+        m_rows[i] = target[i] == kGone ? kGone : rows[target[i]];
     }
     // Removals from the back, so the rows in front keep their numbers while runs are announced.
     for (std::size_t end = m_ids.size(); end > 0;) {
@@ -172,25 +184,38 @@ bool ResultsModel::moveTo(const std::vector<std::string_view>& ids)
             --begin;
         }
         beginRemoveRows({}, int(begin), int(end - 1));
+        for (auto* list : {&m_rows, &target}) {
+            list->erase(list->begin() + std::ptrdiff_t(begin), list->begin() + std::ptrdiff_t(end));
+        }
         m_ids.erase(m_ids.begin() + std::ptrdiff_t(begin), m_ids.begin() + std::ptrdiff_t(end));
-        m_rows.erase(m_rows.begin() + std::ptrdiff_t(begin), m_rows.begin() + std::ptrdiff_t(end));
         endRemoveRows();
         end = begin;
     }
-    // What is left is a subsequence of the new list: insert the runs that are missing, front to back.
+    // What is left is a subsequence of the new list. The new list is built front to back, the rows that stay
+    // moved over and the missing runs announced as they are added: while it grows, row r is the new list's r-th
+    // row or, past its end, one of the old rows not yet moved (see `entryRow`). Inserting into the old list
+    // instead would cost a pass over it per run, and a growing scan scatters its new entries over many runs.
+    m_next = {};
+    m_next.ids.reserve(ids.size());
+    m_next.rows.reserve(ids.size());
+    m_growing = true;
     for (std::size_t at = 0; at < ids.size();) {
-        const std::size_t next = at < m_ids.size() ? position.at(m_ids[at]) : ids.size();
+        const std::size_t next = m_next.moved < m_ids.size() ? target[m_next.moved] : ids.size();
         if (next == at) {
+            m_next.ids.push_back(std::move(m_ids[m_next.moved]));
+            m_next.rows.push_back(m_rows[m_next.moved]);
+            ++m_next.moved;
             ++at;
             continue;
         }
         beginInsertRows({}, int(at), int(next - 1));
-        m_ids.insert(m_ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(at),
-                     ids.begin() + std::ptrdiff_t(next));
-        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), rows.begin() + std::ptrdiff_t(at),
-                      rows.begin() + std::ptrdiff_t(next));
+        m_next.ids.insert(m_next.ids.end(), ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(next));
+        m_next.rows.insert(m_next.rows.end(), rows.begin() + std::ptrdiff_t(at), rows.begin() + std::ptrdiff_t(next));
         endInsertRows();
         at = next;
     }
+    m_growing = false;
+    m_ids = std::move(m_next.ids);
+    m_rows = std::move(m_next.rows);
     return true;
 }

@@ -57,8 +57,18 @@ signals:
 private:
     void follow(const std::vector<std::size_t>& changedRows);
     bool moveTo(const std::vector<std::string_view>& ids);
+    // The row of the workspace's results that the table's row shows, also while new rows are announced.
+    [[nodiscard]] std::size_t entryRow(int row) const;
 
     Workspace& m_workspace;
     std::vector<std::size_t> m_rows; // rows of the workspace's results, as announced to the views
     std::vector<std::string> m_ids;  // their ids, to match them against the next list
+    // The list being built while insertions are announced: its rows come first, then m_rows from `moved` on.
+    struct Next {
+        std::vector<std::string> ids;
+        std::vector<std::size_t> rows;
+        std::size_t moved = 0;
+    };
+    Next m_next;
+    bool m_growing = false;
 };

@@ -146,11 +146,9 @@ void Workspace::setScanning(bool value)
     assign(m_scanning, value, &Workspace::scanningChanged);
 }
 
+// Every snapshot counts as a change: comparing two would walk both record lists.
 void Workspace::setScanProgress(ScanProgress value)
 {
-    if (m_scanProgress == value) {
-        return;
-    }
     m_scanProgress = std::move(value);
     emit scanProgressChanged();
     emit scanStatusChanged();
@@ -391,7 +389,8 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
             .record = [this](const std::string& id, const VendorFinding& finding) { recordFinding(id, finding); },
             .stepped = [this] { followVendorRun(); },
             .finished = [this] { finishVendorRun(); },
-        });
+        },
+        this); // a child, so a task released at the finish goes with the window even if no event loop follows
     m_vendorTask->start();
     emit vendorTaskChanged();
 }

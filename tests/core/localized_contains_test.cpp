@@ -40,10 +40,10 @@ TEST(LocalizedContains, FollowsTheLocale)
 // else through the compiled search) and in locales whose collation tailors ASCII or shifts punctuation.
 TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
 {
-    const std::string_view needles[] = {"lightroom", "LIGHT",     "a b",       " ",       "e",      "-",
-                                        "cafe",      "caf\u00e9", "aa",        "i",       "I",      "\u0131",
-                                        "ss",        "\u00df",    "/Library/", "x\u0301", "k",      "\u00fcber",
-                                        "\ufb01le",  "\uff21",    "\u0301",    "\u03c9",  "\u00e6", "a\u00adb"};
+    const std::string_view needles[] = {
+        "lightroom", "LIGHT",    "a",      "a b",    " ",      "e",      "-",         "cafe",    "caf\u00e9",
+        "aa",        "i",        "I",      "\u0131", "ss",     "\u00df", "/Library/", "x\u0301", "k",
+        "\u00fcber", "\ufb01le", "\uff21", "\u0301", "\u03c9", "\u00e6", "a\u00adb"};
     const std::string_view texts[] = {
         "Adobe Lightroom Classic",
         "/Applications/Light.app",
@@ -72,6 +72,7 @@ TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
         "ae",
         "ab",
         "a-b",
+        "DDAalo",
     };
     const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
                                    icu::Locale("tr"),        icu::Locale("da"),         icu::Locale("th"),

@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include <QAbstractItemModelTester>
+
 #include "inventory/scan_policy.h"
 #include "tests/support/unprivileged.h"
 #include "tests/workspace/workspace_fixture.h"
@@ -169,6 +171,8 @@ TEST_F(ScanRunTest, TheTableFollowsTheGrowingListWithoutResets)
     }
     Workspace& w = workspace();
     ResultsModel& model = *w.resultsModel();
+    // Checks every announcement against the model's answers as it happens.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     w.setSearch("App9");

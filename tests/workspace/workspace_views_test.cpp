@@ -1,3 +1,7 @@
+#include <functional>
+
+#include <QAbstractItemModelTester>
+
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/app_version.h"
 #include "workspace/display_text.h"
@@ -64,6 +68,33 @@ TEST_F(WorkspaceViewsTest, TableCells)
     EXPECT_EQ(cell(model, 0, ResultsModel::StatusRole).toString(), "Nur Intel");
     EXPECT_EQ(cell(model, 0, ResultsModel::ArchitecturesRole).toString(), "x86_64");
     EXPECT_EQ(model.roleNames().value(ResultsModel::VendorToneRole), "vendorTone");
+}
+
+// Filters made tighter or looser announce removed and inserted rows; the model always lists what the workspace
+// filtered, and a change it cannot express that way (none here) would reset it.
+TEST_F(WorkspaceViewsTest, TheTableFollowsFilterChanges)
+{
+    Workspace& w = workspace();
+    ResultsModel& model = *w.resultsModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const auto listed = [&] {
+        std::vector<std::string> out;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            out.push_back(cell(model, row, ResultsModel::NameRole).toString().toStdString());
+        }
+        return out;
+    };
+    const std::function<void()> steps[] = {
+        [&] { w.setSearch("n"); },        [&] { w.setEntryFilter(2); }, [&] { w.setEntryFilter(1); },
+        [&] { w.setWarningsOnly(true); }, [&] { w.selectPage(0); },     [&] { w.setSearch("zzz"); },
+        [&] { w.setSearch(""); },
+    };
+    for (const auto& step : steps) {
+        step();
+        EXPECT_EQ(listed(), names(w.filtered()));
+    }
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(WorkspaceViewsTest, VendorToneFollowsTheStatusAlone)
