@@ -116,6 +116,21 @@ std::vector<AppResult> ResultList::toVector() const
     return records;
 }
 
+void ResultList::copyFinished(std::size_t from, std::vector<AppResult>& records,
+                              std::vector<std::string>& sortKeys) const
+{
+    const std::size_t count = m_view->count;
+    const Chunk* chunk = m_view->store && count > from ? m_view->store->head.get() : nullptr;
+    // As in the name order: a chunk's `next` is only read when this view reaches beyond it.
+    for (std::size_t first = 0; chunk != nullptr; first += kChunkSize) {
+        for (std::size_t i = std::max(from, first); i < std::min(count, first + kChunkSize); ++i) {
+            records.push_back(chunk->entries[i - first].record);
+            sortKeys.push_back(chunk->entries[i - first].sortKey);
+        }
+        chunk = first + kChunkSize < count ? chunk->next.get() : nullptr;
+    }
+}
+
 bool ResultList::operator==(const ResultList& other) const
 {
     return size() == other.size() && std::equal(begin(), end(), other.begin());

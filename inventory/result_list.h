@@ -25,6 +25,10 @@ public:
     // The i-th record in name order (file-browser order, stable in the order the records were finished).
     [[nodiscard]] const AppResult& operator[](std::size_t index) const;
     [[nodiscard]] std::vector<AppResult> toVector() const;
+    // Copies the records from the `from`-th on, in the order they were finished, with their sort keys: for a
+    // reader that holds the earlier ones in name order already and merges only what is new (the name order
+    // is the sort keys' order, records with equal keys in the order they were finished).
+    void copyFinished(std::size_t from, std::vector<AppResult>& records, std::vector<std::string>& sortKeys) const;
 
     class Iterator {
     public:

@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include <numeric>
+
 #include <QMetaObject>
 
 #include "core/atomic_file.h"
@@ -320,11 +322,50 @@ void Workspace::applySnapshot()
     }
     // A snapshot that adds no entry leaves the list alone, so the table and the counts are not rebuilt.
     const bool grown = snapshot->completedResults.size() != m_results.size();
-    std::vector<AppResult> completed = grown ? snapshot->completedResults.toVector() : std::vector<AppResult>();
-    setScanProgress(std::move(*snapshot));
+    // The merge moves the records out of the current list: the new list is in place before anyone hears of
+    // the snapshot.
     if (grown) {
-        setResults(std::move(completed));
+        setResults(mergedResults(snapshot->completedResults));
     }
+    setScanProgress(std::move(*snapshot));
+}
+
+// The list in name order with the snapshot's new records merged in: only those are copied, the rest moves, so
+// a snapshot costs the new records and one pass, not a copy and sort of the whole list.
+std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot)
+{
+    if (m_resultKeys.size() != m_results.size()) {
+        // A list that did not come from this scan's snapshots: take the snapshot whole.
+        m_results.clear();
+        m_resultKeys.clear();
+    }
+    std::vector<AppResult> added;
+    std::vector<std::string> addedKeys;
+    snapshot.copyFinished(m_results.size(), added, addedKeys);
+    std::vector<std::size_t> order(added.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return addedKeys[a] < addedKeys[b]; });
+    std::vector<AppResult> merged;
+    std::vector<std::string> keys;
+    merged.reserve(m_results.size() + added.size());
+    keys.reserve(merged.capacity());
+    std::size_t old = 0;
+    for (const std::size_t next : order) {
+        // Equal keys keep the order the records were finished in: the older ones first.
+        while (old < m_results.size() && !(addedKeys[next] < m_resultKeys[old])) {
+            merged.push_back(std::move(m_results[old]));
+            keys.push_back(std::move(m_resultKeys[old++]));
+        }
+        merged.push_back(std::move(added[next]));
+        keys.push_back(std::move(addedKeys[next]));
+    }
+    for (; old < m_results.size(); ++old) {
+        merged.push_back(std::move(m_results[old]));
+        keys.push_back(std::move(m_resultKeys[old]));
+    }
+    m_resultKeys = std::move(keys);
+    return merged;
 }
 
 void Workspace::finishScan(std::uint64_t run)
@@ -341,6 +382,7 @@ void Workspace::finishScan(std::uint64_t run)
         warnings.push_back(QString::fromStdString(warning));
     }
     const QString notice = scanNoticeText(report, m_scanWholeMac, !warnings.isEmpty());
+    m_resultKeys.clear();
     setResults(std::move(report.apps));
     assign(m_warnings, std::move(warnings), &Workspace::warningsChanged);
     setScanning(false);

@@ -233,6 +233,7 @@ private:
 
     void takeSnapshot(std::uint64_t run);
     void applySnapshot();
+    std::vector<AppResult> mergedResults(const ResultList& snapshot);
     void finishScan(std::uint64_t run);
     void recordFinding(const std::string& id, const VendorFinding& finding);
     void followVendorRun();
@@ -245,6 +246,7 @@ private:
     Network m_network;
 
     std::vector<AppResult> m_results;
+    std::vector<std::string> m_resultKeys; // while a scan fills the list: the sort key of each record
     QStringList m_warnings;
     bool m_scanning = false;
     ScanProgress m_scanProgress;
@@ -270,9 +272,9 @@ private:
     bool m_showScanRequired = false;
 
     std::unique_ptr<ScanRun> m_scanRun;
-    std::uint64_t m_scanRunNumber = 0;   // tells a late wake-up of an earlier run from the current one
-    bool m_scanWholeMac = false;         // the scope the running scan started with, named by its notice
-    QTimer* m_snapshotPace = nullptr;    // holds the next snapshot back until the last has been shown a while
+    std::uint64_t m_scanRunNumber = 0; // tells a late wake-up of an earlier run from the current one
+    bool m_scanWholeMac = false;       // the scope the running scan started with, named by its notice
+    QTimer* m_snapshotPace = nullptr;  // holds the next snapshot back until the last has been shown a while
     std::chrono::steady_clock::time_point m_lastSnapshot;
     std::string m_pendingVendorText;     // the run's newest text, shown once its step is done
     SearchSignatures m_searchSignatures; // kept across keystrokes, updated with the list

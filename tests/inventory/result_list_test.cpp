@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,34 @@ TEST(ResultList, SnapshotsKeepTheirCountAndOrderWhileTheScanAppends)
     }
     EXPECT_EQ(snapshots.back().size(), 2500u);
     EXPECT_EQ(collector.sorted().front().name, "entry 1");
+}
+
+// Merging each snapshot's newer records by their keys into the list so far gives the snapshot's own order,
+// also across chunks and with names that compare equal.
+TEST(ResultList, NewerRecordsMergedByKeyGiveTheNameOrder)
+{
+    ResultCollector collector;
+    std::vector<AppResult> merged;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 2600; ++i) {
+        AppResult app = named("entry " + std::to_string((i * 7919) % 1300)); // every name twice
+        app.path += "#" + std::to_string(i);
+        collector.append(std::move(app));
+        if (i % 333 != 0 && i != 2599) {
+            continue;
+        }
+        const ResultList snapshot = collector.list();
+        std::vector<AppResult> added;
+        std::vector<std::string> addedKeys;
+        snapshot.copyFinished(merged.size(), added, addedKeys);
+        ASSERT_EQ(merged.size() + added.size(), snapshot.size());
+        for (std::size_t a = 0; a < added.size(); ++a) {
+            const auto at = std::upper_bound(keys.begin(), keys.end(), addedKeys[a]) - keys.begin();
+            merged.insert(merged.begin() + at, added[a]);
+            keys.insert(keys.begin() + at, addedKeys[a]);
+        }
+        EXPECT_EQ(merged, snapshot.toVector()) << "after " << snapshot.size();
+    }
 }
 
 TEST(ResultList, ReadOnAnotherThreadWhileAppending)

@@ -186,4 +186,28 @@ TEST_F(ScanRunTest, TheTableFollowsTheGrowingListWithoutResets)
     }
 }
 
+// Each snapshot's new records are merged into the list the window holds: at every step the list is in name
+// order (numbers compared as numbers, so the walk's byte order is not it).
+TEST_F(ScanRunTest, TheGrowingListStaysInNameOrder)
+{
+    for (int i = 1; i <= 400; ++i) {
+        application("Tool " + std::to_string(i));
+        application("tool " + std::to_string(i) + "b");
+    }
+    Workspace& w = workspace();
+    const FileNameOrder order;
+    int checks = 0;
+    QObject::connect(&w, &Workspace::resultsChanged, [&] {
+        std::vector<std::string> keys;
+        for (const AppResult& app : w.results()) {
+            keys.push_back(order.sortKey(app.name));
+        }
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << "at " << w.results().size();
+        ++checks;
+    });
+    ASSERT_TRUE(scanned(w));
+    EXPECT_GT(checks, 1);
+    EXPECT_EQ(w.results().size(), 800u);
+}
+
 } // namespace
