@@ -22,6 +22,7 @@ struct ScanOptions {
     bool wholeMac = false;
     bool defaultRoots = true;
     std::string home;
+    std::string volume;
     ReportOptions report;
     std::optional<bool> progress;
     bool checkVendors = false;
@@ -51,12 +52,12 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             options.checkVendors = true;
         } else if (arg == "--progress" || arg == "--no-progress") {
             options.progress = arg == "--progress";
-        } else if (arg == "--home") {
+        } else if (arg == "--home" || arg == "--volume") {
             const auto given = value();
             if (!given || given->empty()) {
                 return std::string(arg) + " needs a value";
             }
-            options.home = PathText::absolute(*given);
+            (arg == "--home" ? options.home : options.volume) = PathText::absolute(*given);
         } else if (arg == "--") {
             for (++i; i < args.size(); ++i) {
                 options.folders.push_back(PathText::absolute(args[i]));
@@ -66,6 +67,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
         } else {
             options.folders.push_back(PathText::absolute(arg));
         }
+    }
+    if (!options.home.empty() && !options.volume.empty()) {
+        return "--home and --volume exclude each other: a volume's homes are its Users folders";
     }
     if (!options.defaultRoots && options.folders.empty()) {
         return "--no-default-roots needs at least one FOLDER";
@@ -79,12 +83,15 @@ ExitStatus runScan(std::span<const std::string_view> args)
     if (const auto error = parse(args, options)) {
         return Output::fail(ExitStatus::Usage, *error);
     }
-    if (options.home.empty()) {
+    if (options.home.empty() && options.volume.empty()) {
         options.home = ScanLocations::currentHome();
     }
     const std::vector<std::string> roots =
-        options.defaultRoots ? ScanLocations::roots(options.wholeMac, options.home, options.folders) : options.folders;
-    const ScanPolicy& policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
+        !options.defaultRoots    ? options.folders
+        : options.volume.empty() ? ScanLocations::roots(options.wholeMac, options.home, options.folders)
+                                 : ScanLocations::volumeRoots(options.volume, options.wholeMac, options.folders);
+    ScanPolicy policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
+    policy.volume = options.volume;
 
     ScanControl control;
     std::stop_source vendorStop;
@@ -111,7 +118,7 @@ ExitStatus runScan(std::span<const std::string_view> args)
 
 const Command kScanCommand{
     "scan",
-    "scan [--whole-mac] [--home DIR] [--no-default-roots] [--check-vendors] [--progress|--no-progress]\n"
+    "scan [--whole-mac] [--home DIR | --volume DIR] [--no-default-roots] [--check-vendors] [--progress|--no-progress]\n"
     "                   [--format table|json|csv] [--output FILE] [--page all|apps|extensions|warnings]\n"
     "                   [--attention-only] [--search TEXT] [--fail-on warning|attention] [FOLDER ...]",
     "scan the software locations (and the FOLDERs) and print the inventory; the format defaults to table on a\n"

@@ -1,5 +1,7 @@
 #include "inventory/scan_locations.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstdlib>
 #include <string_view>
@@ -75,14 +77,14 @@ std::vector<std::string> listEntries(const std::string& folder, bool folderOnly)
 
 } // namespace
 
-std::vector<std::string> pluginRoots(const std::string& home)
+std::vector<std::string> pluginRoots(const std::string& home, const std::string& system)
 {
     const std::string homeFolder = PathText::standardized(home);
     const std::string userLibrary = PathText::appending(homeFolder, "Library");
     const std::string applicationSupport = PathText::appending(userLibrary, "Application Support");
     std::vector<std::string> roots;
     for (const auto subfolder : kPluginSubfolders) {
-        roots.push_back(PathText::appending("/Library", subfolder));
+        roots.push_back(PathText::appending(PathText::appending(system, "Library"), subfolder));
     }
     for (const auto subfolder : kPluginSubfolders) {
         roots.push_back(PathText::appending(userLibrary, subfolder));
@@ -98,19 +100,49 @@ std::vector<std::string> pluginRoots(const std::string& home)
     return roots;
 }
 
-std::vector<std::string> roots(bool wholeMac, const std::string& home, const std::vector<std::string>& additional)
+std::vector<std::string> roots(bool wholeMac, const std::string& home, const std::vector<std::string>& additional,
+                               const std::string& system)
 {
     const std::string homeFolder = PathText::standardized(home);
-    std::vector<std::string> result{"/Applications", PathText::appending(homeFolder, "Applications"),
-                                    "/System/Applications"};
-    for (auto& root : pluginRoots(homeFolder)) {
+    std::vector<std::string> result{PathText::appending(system, "Applications"),
+                                    PathText::appending(homeFolder, "Applications"),
+                                    PathText::appending(system, "System/Applications")};
+    for (auto& root : pluginRoots(homeFolder, system)) {
         result.push_back(std::move(root));
     }
     if (wholeMac) {
-        result.insert(result.end(), kWholeMacRoots.begin(), kWholeMacRoots.end());
+        for (const auto root : kWholeMacRoots) {
+            result.push_back(PathText::appending(system, root.substr(1)));
+        }
         const std::string applicationSupport = PathText::appending(homeFolder, "Library/Application Support");
         for (const auto folder : kWholeMacApplicationSupportRoots) {
             result.push_back(PathText::appending(applicationSupport, folder));
+        }
+    }
+    result.insert(result.end(), additional.begin(), additional.end());
+    return result;
+}
+
+std::vector<std::string> volumeRoots(const std::string& volume, bool wholeMac,
+                                     const std::vector<std::string>& additional)
+{
+    std::vector<std::string> homes;
+    for (auto& folder : listEntries(PathText::appending(volume, "Users"), true)) {
+        if (PathText::lastComponent(folder) != "Shared") {
+            homes.push_back(std::move(folder));
+        }
+    }
+    // The directory's order differs between copies of a volume; the roots do not.
+    std::sort(homes.begin(), homes.end());
+    if (homes.empty()) {
+        homes.push_back(volume); // its own locations only: what a home would add, the system has already
+    }
+    std::vector<std::string> result;
+    for (const auto& home : homes) {
+        for (auto& root : roots(wholeMac, home, {}, volume)) {
+            if (std::find(result.begin(), result.end(), root) == result.end()) {
+                result.push_back(std::move(root));
+            }
         }
     }
     result.insert(result.end(), additional.begin(), additional.end());

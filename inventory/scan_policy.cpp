@@ -385,13 +385,21 @@ std::string ScanPolicy::pathKey(std::string_view path)
     return std::string(keyOfStandardized(standardizedView(path, storage)));
 }
 
+std::string_view ScanPolicy::insideVolume(std::string_view path) const
+{
+    if (volume.empty() || volume == "/" || !isAtOrBelow(path, volume)) {
+        return path;
+    }
+    return path.size() == volume.size() ? std::string_view("/") : path.substr(volume.size());
+}
+
 bool ScanPolicy::excludesPersonalData(std::string_view path) const
 {
     if (!skipPersonalData) {
         return false;
     }
     std::string storage;
-    return isPersonalData(standardizedView(path, storage));
+    return isPersonalData(standardizedView(insideVolume(path), storage));
 }
 
 bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) const
@@ -400,13 +408,13 @@ bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) 
         return false;
     }
     std::string itemStorage;
-    const std::string_view item = standardizedView(itemPath, itemStorage);
+    const std::string_view item = standardizedView(insideVolume(itemPath), itemStorage);
     if (skipPersonalData && isPersonalData(item)) {
         return true;
     }
     std::string rootStorage;
     const std::string_view itemKey = keyOfStandardized(item);
-    const std::string_view rootKey = keyOfStandardized(standardizedView(rootPath, rootStorage));
+    const std::string_view rootKey = keyOfStandardized(standardizedView(insideVolume(rootPath), rootStorage));
     if (skipPersonalData) {
         const std::string_view personalFolder = personalFolderOf(itemKey);
         if (!personalFolder.empty() && !isAtOrBelow(rootKey, personalFolder)) {

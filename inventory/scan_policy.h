@@ -12,6 +12,9 @@ struct ScanPolicy {
     std::vector<std::string> excludedPaths; // absolute; each excludes itself and everything below it
     bool throttleProgress = false;
     bool skipPersonalData = false;
+    // Where the scanned system is mounted: empty for the running one. Items are judged by their paths as they
+    // are inside that system, so a mounted volume's "/Volumes/Mac/System" counts as "/System".
+    std::string volume = {};
 
     static const ScanPolicy standard; // also what ScanPolicy{} gives
     static const ScanPolicy wholeMac; // hidden items, no symbolic links, system areas and personal data kept out
@@ -28,6 +31,9 @@ struct ScanPolicy {
     // The one path-comparison key: the standardised path with a leading "/private" dropped before
     // "/var/", "/tmp/" and "/etc/", so that both spellings of those folders compare equal.
     static std::string pathKey(std::string_view path);
+
+    // The path as it is inside the scanned system: `path` without the volume's folder in front.
+    [[nodiscard]] std::string_view insideVolume(std::string_view path) const;
 
     bool operator==(const ScanPolicy&) const = default;
 };

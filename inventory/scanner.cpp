@@ -91,10 +91,56 @@ constexpr ExtensionKind kExtensions[] = {
 constexpr std::size_t kManifestLimit = 1'048'576;
 
 // Walks one root; false when the scan was cancelled on the way.
-bool walkRoot(ScanWorkingState& state, const std::string& root, const std::string& resolvedRoot)
+// Roots inside a mounted system are opened beneath the volume's folder, without a link on the way: a link in a
+// volume means something on that system, not on this one. Other roots are opened with their links followed.
+class RootOpener {
+public:
+    explicit RootOpener(const std::string& volume) : m_volume(volume)
+    {
+        int error = 0;
+        if (!volume.empty()) {
+            m_volumeFolder = FileDescriptor::openPath(volume.c_str(), FileDescriptor::Kind::folder, error);
+        }
+    }
+
+    [[nodiscard]] bool insideVolume(const std::string& root) const
+    {
+        return !m_volume.empty() && isAtOrBelow(root, m_volume);
+    }
+
+    FileDescriptor open(const std::string& root, int& error) const
+    {
+        if (!insideVolume(root)) {
+            return FileDescriptor::openPath(root.c_str(), FileDescriptor::Kind::folder, error);
+        }
+        if (!m_volumeFolder.valid()) {
+            error = ENOENT;
+            return {};
+        }
+        return FileDescriptor::openBeneath(m_volumeFolder.get(), std::string_view(root).substr(m_volume.size()),
+                                           FileDescriptor::Kind::folder, error);
+    }
+
+    // Whether the root is there to scan: inside a volume, only a folder reached without a link is.
+    [[nodiscard]] bool exists(const std::string& root) const
+    {
+        if (!insideVolume(root)) {
+            return FileStatus::exists(root);
+        }
+        int error = 0;
+        return open(root, error).valid() || (error != ENOENT && error != ELOOP && error != ENOTDIR);
+    }
+
+private:
+    std::string m_volume;
+    FileDescriptor m_volumeFolder;
+};
+
+bool walkRoot(ScanWorkingState& state, const RootOpener& opener, const std::string& root,
+              const std::string& resolvedRoot)
 {
     int error = 0;
-    const FileDescriptor folder = FileDescriptor::openPath(root.c_str(), FileDescriptor::Kind::folder, error);
+    const FileDescriptor folder = opener.open(root, error);
     if (!folder.valid()) {
         // A root that is not a folder is walked as empty.
         if (error != ENOTDIR) {
@@ -233,11 +279,12 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
                 const ProgressObserver& onProgress)
 {
     ScanWorkingState state(policy, control, onProgress);
+    const RootOpener opener(policy.volume);
     std::vector<std::string> standardized;
     std::vector<std::string> resolved;
     for (const std::string& given : roots) {
         std::string root = PathText::standardized(given);
-        if (!FileStatus::exists(root) || policy.excludesPersonalData(root)) {
+        if (!opener.exists(root) || policy.excludesPersonalData(root)) {
             continue;
         }
         resolved.push_back(resolvedPath(root));
@@ -252,11 +299,11 @@ ScanReport scan(const std::vector<std::string>& roots, const ScanPolicy& policy,
             break;
         }
         state.startRoot(root);
-        if (const auto found = kind(root, std::nullopt)) {
+        if (const auto found = opener.insideVolume(root) ? std::nullopt : kind(root, std::nullopt)) {
             BundleReader::inspect(state, {AT_FDCWD, root, std::nullopt, -1, resolved[i]}, *found);
             continue;
         }
-        if (!walkRoot(state, root, resolved[i])) {
+        if (!walkRoot(state, opener, root, resolved[i])) {
             break;
         }
     }

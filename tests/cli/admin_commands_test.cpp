@@ -213,6 +213,47 @@ TEST(ReportFilters, FailOnGivesStatusThreeAfterTheWholeReport)
     }
 }
 
+TEST(VolumeScan, LocationsAndRulesInsideTheVolume)
+{
+    TempTree tree;
+    tree.dir("home");
+    for (const char* bundle : {"Vol/Library/Audio/Plug-Ins/Components/SysSynth.component",
+                               "Vol/Users/alice/Library/Audio/Plug-Ins/VST3/AliceFx.vst3",
+                               "Vol/Users/bob/Applications/BobApp.app", "Vol/Users/Shared/Tools/SharedTool.app",
+                               // A personal folder of the volume's system: never read.
+                               "Vol/Users/Shared/Documents/Secret.app",
+                               // Reached only through links that point out of the volume.
+                               "Outside/Components/Escaped.component", "Outside/Apps/Escaped.app"}) {
+        tree.file(std::string(bundle) + "/Contents/MacOS/Main", "not a program");
+    }
+    tree.symlink("Vol/Users/bob/Library/Audio/Plug-Ins/Components", tree.path("Outside/Components"));
+    tree.symlink("Vol/Users/alice/Applications", tree.path("Outside/Apps"));
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{}, {"AliceFx", "BobApp", "SysSynth"}},
+        {{"--whole-mac"}, {"AliceFx", "BobApp", "SharedTool", "SysSynth"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"scan",          "--volume", tree.path("Vol"),
+                                              "--no-progress", "--format", "json"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = cli(tree, arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const auto report = nlohmann::json::parse(run.out);
+        std::vector<std::string> names;
+        for (const auto& app : report.at("apps")) {
+            names.push_back(app.at("name"));
+            EXPECT_TRUE(app.at("path").get<std::string>().starts_with(tree.path("Vol") + "/")) << app.at("path");
+        }
+        EXPECT_EQ(names, c.names);
+    }
+    const ProcessResult both = cli(tree, {"scan", "--volume", tree.path("Vol"), "--home", tree.path("home")});
+    EXPECT_EQ(both.exitStatus, 2);
+}
+
 // Validates `instance` against the schema file with Python's jsonschema; empty when it conforms.
 std::string schemaErrors(const TempTree& tree, const std::string& schema, const std::string& instance)
 {
