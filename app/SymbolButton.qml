@@ -1,0 +1,34 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// A push button with a symbol before its text; the text is its accessible name.
+Button {
+    id: button
+
+    required property string symbol
+    property string help
+
+    contentItem: RowLayout {
+        spacing: 6
+        SymbolIcon {
+            symbol: button.symbol
+            font.pixelSize: button.font.pixelSize + 3
+            color: button.palette.buttonText
+            opacity: button.enabled ? 1 : 0.4
+        }
+        Label {
+            text: button.text
+            font: button.font
+            color: button.palette.buttonText
+            opacity: button.enabled ? 1 : 0.4
+            Accessible.ignored: true
+        }
+    }
+    Accessible.description: help
+    ToolTip.visible: help !== "" && hovered
+    ToolTip.text: help
+    ToolTip.delay: 600
+}
