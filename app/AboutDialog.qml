@@ -27,8 +27,11 @@ Dialog {
         open();
     }
 
+    // The popup itself is no item a screen reader can see; its content stands for it, named by the title.
     contentItem: ColumnLayout {
         spacing: 10
+        Accessible.role: Accessible.Dialog
+        Accessible.name: about.title
         Image {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 64
@@ -57,7 +60,7 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
-        Button {
+        TextButton {
             text: "OK"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

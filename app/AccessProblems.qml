@@ -21,6 +21,9 @@ ColumnLayout {
         font.pixelSize: 10
         Accessible.role: Accessible.Button
         Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onPressAction: toggle()
         contentItem: RowLayout {
             spacing: 4
             Label {

@@ -20,9 +20,16 @@ Dialog {
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
 
-    contentItem: Label {
-        text: alert.message
-        wrapMode: Text.Wrap
+    // The popup itself is no item a screen reader can see; its content stands for it, named by the title.
+    contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: alert.title
+        Accessible.description: alert.message
+        Label {
+            Layout.fillWidth: true
+            text: alert.message
+            wrapMode: Text.Wrap
+        }
     }
     footer: DialogButtonBox {
         id: box

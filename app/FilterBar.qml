@@ -38,6 +38,7 @@ RowLayout {
                 padding: 0
                 background: null
                 onTextEdited: bar.workspace.search = text
+                Accessible.role: Accessible.EditableText
                 Accessible.name: placeholderText
             }
         }
@@ -48,6 +49,12 @@ RowLayout {
         font.pixelSize: 11
         checked: bar.workspace.attentionOnly
         onToggled: bar.workspace.attentionOnly = checked
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onToggleAction: bar.workspace.attentionOnly = !checked
+        Accessible.onPressAction: bar.workspace.attentionOnly = !checked
     }
 
     SymbolButton {

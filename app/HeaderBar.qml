@@ -17,7 +17,6 @@ RowLayout {
             text: "Kompatibilität prüfen"
             font.pixelSize: 25
             font.weight: Font.DemiBold
-            Accessible.role: Accessible.Heading
         }
         Label {
             text: "Bereit für den nächsten macOS-Schritt."
@@ -34,7 +33,7 @@ RowLayout {
     RowLayout {
         spacing: 8
 
-        Button {
+        TextButton {
             id: scanButton
             objectName: "scanButton"
             text: header.workspace.scanning ? "Scan läuft …" : "MAC Prüfen"
@@ -67,20 +66,16 @@ RowLayout {
             }
         }
 
-        Button {
+        TextButton {
             text: header.workspace.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
             enabled: header.workspace.checkingVendors || !header.workspace.scanning
-            readonly property string help: header.workspace.checkingVendors
-                                           ? "" : "Prüft hinterlegte Herstellerseiten für alle gefundenen Einträge."
-            Accessible.description: help
-            ToolTip.visible: help !== "" && hovered
-            ToolTip.text: help
-            ToolTip.delay: 600
+            help: header.workspace.checkingVendors ? ""
+                                                   : "Prüft hinterlegte Herstellerseiten für alle gefundenen Einträge."
             onClicked: header.workspace.checkingVendors ? header.workspace.cancelVendorCheck()
                                                         : header.workspace.checkAllManufacturers()
         }
 
-        Button {
+        TextButton {
             text: "Ordner hinzufügen …"
             enabled: !header.busy
             onClicked: header.workspace.addFolders()

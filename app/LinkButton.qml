@@ -5,15 +5,31 @@ import QtQuick.Layouts
 import Kelvara
 
 // A link in the caption font; its user hands the address to the default browser, nothing is fetched here.
-AbstractButton {
+// A plain item rather than a button: Qt's controls replace a link role with their own when a screen reader
+// starts.
+Item {
     id: link
 
+    required property string text
     property string symbol
     property string help
+    property alias font: caption.font
 
-    font.pixelSize: 11
-    hoverEnabled: true
-    contentItem: RowLayout {
+    signal clicked
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.description: help
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
+
+    RowLayout {
+        id: content
         spacing: 4
         SymbolIcon {
             visible: link.symbol !== ""
@@ -22,17 +38,22 @@ AbstractButton {
             color: AppPalette.emerald
         }
         Label {
+            id: caption
             text: link.text
-            font.pixelSize: link.font.pixelSize
-            font.underline: link.hovered
+            font.pixelSize: 11
+            font.underline: hover.hovered || link.activeFocus
             color: AppPalette.emerald
             Accessible.ignored: true
         }
     }
-    Accessible.role: Accessible.Link
-    Accessible.name: text
-    Accessible.description: help
-    ToolTip.visible: help !== "" && hovered
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: link.clicked()
+    }
+    ToolTip.visible: help !== "" && hover.hovered
     ToolTip.text: help
     ToolTip.delay: 600
 }

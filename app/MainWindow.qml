@@ -61,7 +61,7 @@ ApplicationWindow {
         message: window.workspace.exportError
         shown: window.workspace.exportError !== ""
         onClosed: window.workspace.acknowledgeExportError()
-        Button {
+        TextButton {
             text: "OK"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
@@ -73,12 +73,12 @@ ApplicationWindow {
         message: "Die Liste ist noch leer. Starte zuerst „MAC Prüfen“. Nach Abschluss des lokalen Scans kannst du die Herstellerangaben online prüfen."
         shown: window.workspace.showScanRequired
         onClosed: window.workspace.showScanRequired = false
-        Button {
+        TextButton {
             text: "Mac jetzt prüfen"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             onClicked: window.workspace.scan()
         }
-        Button {
+        TextButton {
             text: "Schließen"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

@@ -16,6 +16,7 @@ AbstractButton {
     required property bool warning
     required property int count
 
+    objectName: "navigationRow"
     padding: 12
     text: title
     focusPolicy: Qt.StrongFocus
@@ -24,6 +25,7 @@ AbstractButton {
     Accessible.description: countText
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: clicked()
 
     background: Rectangle {
         visible: row.selected

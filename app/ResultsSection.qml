@@ -22,7 +22,6 @@ ColumnLayout {
             text: results.workspace.tableTitle
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            Accessible.role: Accessible.Heading
         }
         Label {
             objectName: "filteredCount"

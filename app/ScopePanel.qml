@@ -55,6 +55,12 @@ PanelSurface {
                 onToggled: panel.workspace.wholeMac = checked
                 readonly property string help: "Erweitert die Prüfung um weitere lokale Installationsorte. "
                                                 + "Persönliche Ordner werden nicht automatisch durchsucht."
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: text
+                Accessible.checkable: true
+                Accessible.checked: checked
+                Accessible.onToggleAction: if (enabled) panel.workspace.wholeMac = !checked
+                Accessible.onPressAction: if (enabled) panel.workspace.wholeMac = !checked
                 Accessible.description: help
                 ToolTip.visible: hovered
                 ToolTip.text: help

@@ -5,11 +5,10 @@ import QtQuick.Layouts
 import Kelvara
 
 // A push button with a symbol before its text; the text is its accessible name.
-Button {
+TextButton {
     id: button
 
     required property string symbol
-    property string help
 
     contentItem: RowLayout {
         spacing: 6
@@ -27,8 +26,4 @@ Button {
             Accessible.ignored: true
         }
     }
-    Accessible.description: help
-    ToolTip.visible: help !== "" && hovered
-    ToolTip.text: help
-    ToolTip.delay: 600
 }

@@ -22,8 +22,12 @@ KelvaraApp::KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFact
     : QObject(parent), m_engine(engine), m_store(store), m_services(std::move(services))
 {
     // Fusion draws the same on every desktop and lets the window restyle its controls; it must be chosen
-    // before the first control is made.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // once, before the first control is made.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 

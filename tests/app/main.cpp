@@ -1,0 +1,36 @@
+// The window's tests run the real QML module in-process: offscreen unless a display is asked for, Qt Quick's
+// software renderer so screenshots do not depend on a GPU, German as the locale. Accessibility is asked for as a
+// screen reader would; where the platform keeps it off (offscreen), Qt's controls expose only what the views
+// name themselves, which is what the window promises anyway. Every message from QML (a binding loop, a failed
+// binding, a type error) is kept, and each test fails on any.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "tests/app/qml_messages.h"
+
+Q_IMPORT_QML_PLUGIN(KelvaraPlugin)
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::temp().filePath(QStringLiteral("kelvara-app-tests-runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    QmlMessages::install();
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QAccessible::setActive(true);
+    return RUN_ALL_TESTS();
+}
