@@ -69,6 +69,8 @@ RowLayout {
         TextButton {
             text: header.workspace.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
             enabled: header.workspace.checkingVendors || !header.workspace.scanning
+            padding: 9
+            horizontalPadding: 12
             help: header.workspace.checkingVendors ? ""
                                                    : "Prüft hinterlegte Herstellerseiten für alle gefundenen Einträge."
             onClicked: header.workspace.checkingVendors ? header.workspace.cancelVendorCheck()
@@ -77,6 +79,8 @@ RowLayout {
 
         TextButton {
             text: "Ordner hinzufügen …"
+            padding: 9
+            horizontalPadding: 12
             enabled: !header.busy
             onClicked: header.workspace.addFolders()
         }

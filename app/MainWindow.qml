@@ -44,6 +44,8 @@ ApplicationWindow {
         spacing: 0
         Sidebar {
             Layout.preferredWidth: 210
+            Layout.minimumWidth: 210
+            Layout.maximumWidth: 210
             Layout.fillHeight: true
             workspace: window.workspace
         }

@@ -12,6 +12,7 @@ Rectangle {
 
     implicitWidth: 210
     color: AppPalette.sidebar
+    clip: true
 
     ColumnLayout {
         anchors.fill: parent
@@ -67,6 +68,7 @@ Rectangle {
         }
 
         ColumnLayout {
+            Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.bottomMargin: 18
@@ -77,13 +79,17 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.65)
             }
             Label {
+                Layout.fillWidth: true
                 text: "Deine Dateien bleiben,\nwo sie sind."
+                wrapMode: Text.Wrap
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, 0.85)
             }
             Label {
+                Layout.fillWidth: true
                 text: "Die Prüfung liest nur.\nKeine Änderungen an deinen Apps."
+                wrapMode: Text.Wrap
                 font.pixelSize: 11
                 lineHeight: 14 + 3
                 lineHeightMode: Text.FixedHeight
