@@ -1,5 +1,7 @@
 // The window driven as a user or a screen reader drives it: through the accessible objects' press actions and
 // the search field, checked in what the window then shows.
+#include <filesystem>
+
 #include <QColor>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -182,4 +184,20 @@ TEST_F(WindowTest, AboutShowsTheFourOptionsAndASecondWindowStartsEmpty)
     EXPECT_FALSE(other->wholeMac());
     second->close();
     QTRY_COMPARE(m_app->windowCount(), 1u);
+}
+
+TEST_F(WindowTest, CountsAreGroupedAloneAndPlainInsideTheNotice)
+{
+    const std::string program = MachOFixtures::instance().executable(Triple::kArm64);
+    for (int i = 0; i < 1234; ++i) {
+        const std::string name = "App" + std::to_string(i);
+        std::filesystem::create_directories(m_home.path("Applications/" + name + ".app/Contents/MacOS"));
+        std::filesystem::create_hard_link(program, m_home.path("Applications/" + name + ".app/Contents/MacOS/" + name));
+    }
+    press(QAccessible::Button, QStringLiteral("MAC Prüfen"));
+    ASSERT_TRUE(scanEnded(shown()));
+    const AccessibleTree done = tree();
+    EXPECT_EQ(done.find(QAccessible::Button, QStringLiteral("Alle Einträge"))->description, QStringLiteral("1.234"));
+    EXPECT_NE(done.find(QAccessible::StaticText, QStringLiteral("1.234")), nullptr) << done.listing();
+    EXPECT_TRUE(done.names(QStringLiteral("Standardprüfung abgeschlossen · 1234 Einträge gefunden.")));
 }
