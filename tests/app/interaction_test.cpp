@@ -95,7 +95,8 @@ TEST_F(WindowTest, ScanEndToEndShowsCountsWarningsColourAndTheExactNotice)
     intelApplication("Legacy Synth");
     application("Modern Editor");
     auto warningsIcon = [this] {
-        const AccessibleNode* row = tree().find(QAccessible::Button, QStringLiteral("Warnungen"));
+        const AccessibleTree now = tree();
+        const AccessibleNode* row = now.find(QAccessible::Button, QStringLiteral("Warnungen"));
         return row->object->object()->findChild<QObject*>(QStringLiteral("navigationIcon"))->property("color").value<QColor>();
     };
     EXPECT_EQ(warningsIcon().rgba(), QColor::fromRgbF(1, 1, 1, 0.6).rgba());

@@ -15,6 +15,20 @@
 
 Q_IMPORT_QML_PLUGIN(KelvaraPlugin)
 
+// Qt 6.4 keeps two things of the application icon past the end of its window: the SVG plugin's parsed document
+// and the software scene graph's texture of the image; under X, libdbus keeps a read buffer of Qt's D-Bus thread.
+// None is the window's, so the leak check of the sanitizer build leaves them out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqsvg.so\nleak:QSGRenderContext::textureForFactory\nleak:libdbus-1.so\n";
+}
+
+// Qt's libraries have no frame pointers, so only the slow unwinder reaches the frames named above.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
