@@ -125,13 +125,7 @@ TEST_F(WindowTest, PausedScanShowsThePauseIconTheEntryAndResume)
         m_home.file("Applications/Archive/item " + std::to_string(i));
     }
     Workspace& workspace = shown();
-    workspace.scan();
-    press(QAccessible::Button, QStringLiteral("Pause"));
-    QSignalSpy progress(&viewState(), &WorkspaceViewState::scanProgressChanged);
-    while (!viewState().scanPaused() && workspace.scanning()) {
-        ASSERT_TRUE(progress.wait(10'000));
-    }
-    ASSERT_TRUE(viewState().scanPaused()) << "the scan ended before it paused";
+    ASSERT_TRUE(pausedScan()) << "the scan ended before it paused";
     QCoreApplication::processEvents();
     EXPECT_EQ(symbolOf(child("scanStatusIcon")), QStringLiteral("pause.circle.fill"));
     EXPECT_TRUE(workspace.scanStatusText().startsWith(QStringLiteral("Pausiert · ")));
@@ -145,8 +139,16 @@ TEST_F(WindowTest, PausedScanShowsThePauseIconTheEntryAndResume)
     EXPECT_FALSE(paused.find(QAccessible::Button, QStringLiteral("Hersteller online prüfen"))->enabled);
     EXPECT_TRUE(paused.names(QStringLiteral("Einträge gefunden")));
     EXPECT_NE(paused.find(QAccessible::Button, QStringLiteral("Fortsetzen")), nullptr) << paused.listing();
+    EXPECT_NE(paused.find(QAccessible::Button, QStringLiteral("Abbrechen")), nullptr);
+    // Once resumed, the small scan may end at any moment, so only the request is checked.
+    press(QAccessible::Button, QStringLiteral("Fortsetzen"));
+    EXPECT_FALSE(workspace.pauseRequested());
+    EXPECT_TRUE(scanEnded(workspace));
+
+    ASSERT_TRUE(pausedScan());
     press(QAccessible::Button, QStringLiteral("Abbrechen"));
     EXPECT_TRUE(scanEnded(workspace));
+    EXPECT_TRUE(workspace.scanNotice().startsWith(QStringLiteral("Standardprüfung abgebrochen · ")));
 }
 
 TEST_F(WindowTest, ExportFailureIsShownAndOkClearsIt)

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
-#include <QSignalSpy>
 
 #include "tests/app/window_fixture.h"
 
@@ -60,12 +59,7 @@ TEST_F(WindowTest, ScreenshotsOfTheMainStates)
     shoot("start");
 
     Workspace& workspace = shown();
-    workspace.scan();
-    workspace.togglePause();
-    QSignalSpy progress(&viewState(), &WorkspaceViewState::scanProgressChanged);
-    while (!viewState().scanPaused() && workspace.scanning()) {
-        ASSERT_TRUE(progress.wait(10'000));
-    }
+    ASSERT_TRUE(pausedScan());
     shoot("scanning");
     workspace.togglePause();
     ASSERT_TRUE(scanEnded(workspace));

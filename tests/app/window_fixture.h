@@ -3,12 +3,15 @@
 // the home folder, its bundles and the wait for a scan's end; each test fails on any QML message.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <QEventLoop>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 #include "app/desktop_services.h"
 #include "app/kelvara_app.h"
@@ -82,6 +85,35 @@ protected:
         ASSERT_TRUE(node->enabled) << name.toStdString();
         ASSERT_TRUE(::press(*node)) << name.toStdString();
         QCoreApplication::processEvents();
+    }
+
+    // Runs the event loop until `done` holds, checking again whenever the scan reports or ends; false after 10 s.
+    bool waitUntil(const std::function<bool()>& done) const
+    {
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto check = [&] {
+            if (done()) {
+                loop.quit();
+            }
+        };
+        QObject::connect(&shown(), &Workspace::scanProgressChanged, &loop, check);
+        QObject::connect(&shown(), &Workspace::scanningChanged, &loop, check);
+        timeout.start(10'000);
+        if (!done()) {
+            loop.exec();
+        }
+        return done();
+    }
+
+    // A scan that has paused at its first checkpoint, so what the window shows holds still.
+    bool pausedScan() const
+    {
+        shown().scan();
+        shown().togglePause();
+        return waitUntil([this] { return viewState().scanPaused() || !shown().scanning(); }) && viewState().scanPaused();
     }
 
     // An application bundle in the home folder whose only program is built for Intel processors.
