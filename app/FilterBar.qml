@@ -1,0 +1,66 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// Search box, the attention toggle and the export.
+RowLayout {
+    id: bar
+
+    required property Workspace workspace
+    required property WorkspaceViewState viewState
+
+    spacing: 12
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: searchRow.implicitHeight + 20
+        radius: 8
+        color: AppPalette.inset
+        RowLayout {
+            id: searchRow
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 8
+            SymbolIcon {
+                symbol: "magnifyingglass"
+                font.pixelSize: 15
+                color: palette.placeholderText
+            }
+            TextField {
+                id: searchField
+                objectName: "searchField"
+                Layout.fillWidth: true
+                placeholderText: "Einträge durchsuchen"
+                text: bar.workspace.search
+                font.pixelSize: 12
+                padding: 0
+                background: null
+                onTextEdited: bar.workspace.search = text
+                Accessible.role: Accessible.EditableText
+                Accessible.name: placeholderText
+            }
+        }
+    }
+
+    CheckBox {
+        text: "Nur Prüfbedarf"
+        font.pixelSize: 11
+        checked: bar.workspace.attentionOnly
+        onToggled: bar.workspace.attentionOnly = checked
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onToggleAction: bar.workspace.attentionOnly = !checked
+        Accessible.onPressAction: bar.workspace.attentionOnly = !checked
+    }
+
+    SymbolButton {
+        text: "Exportieren"
+        symbol: "square.and.arrow.up"
+        enabled: bar.viewState.hasResults && !bar.workspace.scanning && !bar.workspace.checkingVendors
+        onClicked: bar.workspace.exportResults()
+    }
+}

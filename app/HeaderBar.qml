@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// The title and the three main actions: scan, vendor check (or its cancel), add folders.
+RowLayout {
+    id: header
+
+    required property Workspace workspace
+    readonly property bool busy: workspace.scanning || workspace.checkingVendors
+
+    ColumnLayout {
+        spacing: 5
+        Label {
+            text: "Kompatibilität prüfen"
+            font.pixelSize: 25
+            font.weight: Font.DemiBold
+        }
+        Label {
+            text: "Bereit für den nächsten macOS-Schritt."
+            font.pixelSize: 12
+            color: palette.placeholderText
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+        Layout.minimumWidth: 12
+    }
+
+    RowLayout {
+        spacing: 8
+
+        TextButton {
+            id: scanButton
+            objectName: "scanButton"
+            text: header.workspace.scanning ? "Scan läuft …" : "MAC Prüfen"
+            enabled: !header.busy
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 10
+            bottomPadding: 10
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            onClicked: header.workspace.scan()
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolIcon {
+                    symbol: "magnifyingglass"
+                    font.pixelSize: 15
+                    color: "white"
+                }
+                Label {
+                    text: scanButton.text
+                    font: scanButton.font
+                    color: "white"
+                    Accessible.ignored: true
+                }
+            }
+            background: Rectangle {
+                radius: 9
+                color: header.busy ? "#8e8e93" : AppPalette.emerald
+                opacity: scanButton.down ? 0.85 : 1
+            }
+        }
+
+        TextButton {
+            text: header.workspace.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
+            enabled: header.workspace.checkingVendors || !header.workspace.scanning
+            padding: 9
+            horizontalPadding: 12
+            help: header.workspace.checkingVendors ? ""
+                                                   : "Prüft hinterlegte Herstellerseiten für alle gefundenen Einträge."
+            onClicked: header.workspace.checkingVendors ? header.workspace.cancelVendorCheck()
+                                                        : header.workspace.checkAllManufacturers()
+        }
+
+        TextButton {
+            text: "Ordner hinzufügen …"
+            padding: 9
+            horizontalPadding: 12
+            enabled: !header.busy
+            onClicked: header.workspace.addFolders()
+        }
+    }
+}

@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// A link in the caption font; its user hands the address to the default browser, nothing is fetched here.
+// A plain item rather than a button: Qt's controls replace a link role with their own when a screen reader
+// starts.
+Item {
+    id: link
+
+    required property string text
+    property string symbol
+    property string help
+    property alias font: caption.font
+
+    signal clicked
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.description: help
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
+
+    RowLayout {
+        id: content
+        spacing: 4
+        SymbolIcon {
+            visible: link.symbol !== ""
+            symbol: link.symbol
+            font.pixelSize: 13
+            color: AppPalette.emerald
+        }
+        Label {
+            id: caption
+            text: link.text
+            font.pixelSize: 11
+            font.underline: hover.hovered || link.activeFocus
+            color: AppPalette.emerald
+            Accessible.ignored: true
+        }
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: link.clicked()
+    }
+    ToolTip.visible: help !== "" && hover.hovered
+    ToolTip.text: help
+    ToolTip.delay: 600
+}

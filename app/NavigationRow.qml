@@ -1,0 +1,65 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// One sidebar row: a single named button over its whole rectangle that carries its count as its description.
+AbstractButton {
+    id: row
+
+    required property int index
+    required property string title
+    required property string symbol
+    required property string countText
+    required property bool selected
+    required property bool warning
+    required property int count
+
+    objectName: "navigationRow"
+    padding: 12
+    text: title
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: countText
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: clicked()
+
+    background: Rectangle {
+        visible: row.selected
+        color: Qt.rgba(1, 1, 1, 0.105)
+        radius: 9
+    }
+    contentItem: RowLayout {
+        spacing: 11
+        SymbolIcon {
+            objectName: "navigationIcon"
+            Layout.preferredWidth: 20
+            symbol: row.symbol
+            font.pixelSize: 15
+            font.weight: Font.Medium
+            color: row.warning && row.count > 0 ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
+        }
+        Label {
+            Layout.fillWidth: true
+            text: row.title
+            font.pixelSize: 13
+            font.weight: row.selected ? Font.DemiBold : Font.Normal
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
+            elide: Text.ElideRight
+            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.75)
+            Accessible.ignored: true
+        }
+        Label {
+            Layout.leftMargin: 4
+            text: row.countText
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.5)
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,27 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// The last scan's closing notice; its icon tells whether the scan met access problems.
+RowLayout {
+    id: notice
+
+    required property Workspace workspace
+
+    spacing: 6
+    SymbolIcon {
+        objectName: "noticeIcon"
+        symbol: notice.workspace.warnings.length > 0 ? "info.circle" : "checkmark.circle"
+        font.pixelSize: 13
+        color: palette.placeholderText
+    }
+    Label {
+        Layout.fillWidth: true
+        text: notice.workspace.scanNotice
+        font.pixelSize: 10
+        color: palette.placeholderText
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,93 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// What the next scan covers: standard or whole-Mac scope with its texts, the switch, and the added folders.
+PanelSurface {
+    id: panel
+
+    required property Workspace workspace
+    readonly property bool wide: workspace.wholeMac
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            spacing: 14
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 12
+                color: Qt.rgba(AppPalette.emerald.r, AppPalette.emerald.g, AppPalette.emerald.b, 0.09)
+                SymbolIcon {
+                    objectName: "scopeIcon"
+                    anchors.centerIn: parent
+                    symbol: panel.wide ? "internaldrive" : "folder.badge.gearshape"
+                    font.pixelSize: 22
+                    color: AppPalette.emerald
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Label {
+                    text: panel.wide ? "Erweiterte Suche" : "Standardprüfung"
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: panel.wide ? "Alle üblichen lokalen Software-Orte – persönliche Ordner nur nach Auswahl."
+                                     : "Programmordner und bekannte Installationsorte für Plugins und Erweiterungen."
+                    font.pixelSize: 12
+                    color: palette.placeholderText
+                    wrapMode: Text.Wrap
+                }
+            }
+            Switch {
+                id: scopeSwitch
+                text: "Ganzen Mac durchsuchen"
+                checked: panel.wide
+                enabled: !(panel.workspace.scanning || panel.workspace.checkingVendors)
+                onToggled: panel.workspace.wholeMac = checked
+                readonly property string help: "Erweitert die Prüfung um weitere lokale Installationsorte. "
+                                                + "Persönliche Ordner werden nicht automatisch durchsucht."
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: text
+                Accessible.checkable: true
+                Accessible.checked: checked
+                Accessible.onToggleAction: if (enabled) panel.workspace.wholeMac = !checked
+                Accessible.onPressAction: if (enabled) panel.workspace.wholeMac = !checked
+                Accessible.description: help
+                ToolTip.visible: hovered
+                ToolTip.text: help
+                ToolTip.delay: 600
+            }
+        }
+
+        RowLayout {
+            spacing: 8
+            SymbolIcon {
+                symbol: "info.circle"
+                font.pixelSize: 12
+                color: palette.placeholderText
+            }
+            Label {
+                text: panel.wide ? "Ohne automatische Suche in Dokumenten, Schreibtisch, Downloads, Fotos und Cloud. Weitere Software-Ordner gezielt hinzufügen."
+                                 : "Nur lesend. Weitere Installationsorte über „Ordner hinzufügen“. Herstellerangaben werden separat online geprüft."
+                font.pixelSize: 10
+                color: palette.placeholderText
+            }
+            Label {
+                visible: panel.workspace.extraRoots.length > 0
+                text: "+" + panel.workspace.extraRoots.length + " Ordner"
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                color: palette.placeholderText
+            }
+        }
+    }
+}

@@ -1,0 +1,28 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One headline number with its label; the warning tile's number turns red above zero.
+ColumnLayout {
+    id: tile
+
+    required property string label
+    required property string countText
+    property bool raised: false
+
+    spacing: 4
+    Label {
+        objectName: "summaryNumber"
+        text: tile.countText
+        font.pixelSize: 25
+        font.weight: Font.Medium
+        color: tile.raised ? "#ff3b30" : palette.windowText
+        Accessible.description: tile.label
+    }
+    Label {
+        text: tile.label
+        font.pixelSize: 11
+        color: palette.placeholderText
+    }
+}

@@ -1,0 +1,20 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Kelvara
+
+// One symbol drawn from the icon font. An icon beside its own text is decoration and stays out of the
+// accessibility tree; an icon that stands alone says `label`.
+Label {
+    required property string symbol
+    property string label
+
+    font.family: Symbols.fontFamily
+    font.pixelSize: 16
+    text: Symbols.glyph(symbol)
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    Accessible.role: Accessible.Graphic
+    Accessible.name: label
+    Accessible.ignored: label === ""
+}

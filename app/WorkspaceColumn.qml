@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// The right-hand column: its sections in order, each shown by its condition and taking no space otherwise.
+Rectangle {
+    id: column
+
+    required property Workspace workspace
+    required property WorkspaceViewState viewState
+
+    color: AppPalette.canvas
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 18
+
+        HeaderBar {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            workspace: column.workspace
+        }
+        ScopePanel {
+            Layout.fillWidth: true
+            workspace: column.workspace
+        }
+        SummaryStrip {
+            objectName: "summaryStrip"
+            Layout.fillWidth: true
+            visible: column.viewState.hasResults || column.workspace.scanning
+            workspace: column.workspace
+        }
+        ScanStatus {
+            objectName: "scanStatus"
+            Layout.fillWidth: true
+            visible: column.workspace.scanning
+            workspace: column.workspace
+            viewState: column.viewState
+        }
+        ScanNotice {
+            objectName: "scanNotice"
+            Layout.fillWidth: true
+            visible: !column.workspace.scanning && column.workspace.scanNotice !== ""
+            workspace: column.workspace
+        }
+        PanelSurface {
+            // The vendor status panel goes here.
+            objectName: "vendorPanelHost"
+            Layout.fillWidth: true
+            visible: column.workspace.vendorProgress !== ""
+            padding: 12
+        }
+        FilterBar {
+            Layout.fillWidth: true
+            workspace: column.workspace
+            viewState: column.viewState
+        }
+        ResultsSection {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            workspace: column.workspace
+        }
+        ScrollView {
+            // The selected entry's details go here.
+            objectName: "detailsHost"
+            Layout.fillWidth: true
+            Layout.maximumHeight: 230
+            visible: column.viewState.hasSelectedEntry
+            padding: 16
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            background: Rectangle {
+                color: AppPalette.inset
+                radius: 12
+            }
+        }
+        AccessProblems {
+            objectName: "accessProblems"
+            Layout.fillWidth: true
+            visible: column.workspace.warnings.length > 0
+            workspace: column.workspace
+        }
+        MenuSeparator {
+            Layout.fillWidth: true
+            padding: 0
+        }
+        Footer {
+            Layout.fillWidth: true
+            workspace: column.workspace
+        }
+    }
+}

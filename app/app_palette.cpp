@@ -1,0 +1,48 @@
+#include "app/app_palette.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+
+AppPalette::AppPalette(QObject* parent)
+    : QObject(parent), m_dark(isDark(QGuiApplication::palette()))
+{
+    QGuiApplication::instance()->installEventFilter(this);
+}
+
+QColor AppPalette::emerald()
+{
+    return QColor::fromRgbF(0.12f, 0.45f, 0.34f);
+}
+
+QColor AppPalette::sidebar()
+{
+    return QColor::fromRgbF(0.105f, 0.135f, 0.13f);
+}
+
+QColor AppPalette::canvas() const
+{
+    return m_dark ? QColor::fromRgbF(0.115f, 0.115f, 0.115f) : QColor::fromRgbF(0.995f, 0.995f, 0.995f);
+}
+
+QColor AppPalette::inset() const
+{
+    return m_dark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.955f, 0.965f, 0.96f);
+}
+
+bool AppPalette::isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();
+}
+
+bool AppPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application object is told first; every window hears the same change afterwards.
+    if (watched == QGuiApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+        const bool dark = isDark(QGuiApplication::palette());
+        if (dark != m_dark) {
+            m_dark = dark;
+            emit appearanceChanged();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,40 @@
+// `AppPalette`: the window's four colours of its own. `emerald` and `sidebar` are the same in every appearance;
+// `canvas` and `inset` follow the light or dark appearance, which Qt announces as a change of the application
+// palette, so they switch while the window is open. Main thread.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QtQml/qqmlregistration.h>
+
+class AppPalette : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QColor emerald READ emerald CONSTANT FINAL)
+    Q_PROPERTY(QColor sidebar READ sidebar CONSTANT FINAL)
+    Q_PROPERTY(bool dark READ dark NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor canvas READ canvas NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor inset READ inset NOTIFY appearanceChanged FINAL)
+public:
+    explicit AppPalette(QObject* parent = nullptr);
+
+    [[nodiscard]] static QColor emerald();
+    [[nodiscard]] static QColor sidebar();
+    [[nodiscard]] bool dark() const { return m_dark; }
+    [[nodiscard]] QColor canvas() const;
+    [[nodiscard]] QColor inset() const;
+
+    // Dark when the palette's window colour is darker than its text; anything else, undecided included, is light.
+    [[nodiscard]] static bool isDark(const QPalette& palette);
+
+signals:
+    void appearanceChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_dark = false;
+};

@@ -1,0 +1,30 @@
+// The workspace layer's types as the QML module sees them, so the views bind to typed properties. The
+// workspace itself stays free of QML. Main thread.
+#pragma once
+
+#include <QtQml/qqml.h>
+
+#include "workspace/navigation_model.h"
+#include "workspace/results_model.h"
+#include "workspace/workspace.h"
+
+struct WorkspaceForeign {
+    Q_GADGET
+    QML_FOREIGN(Workspace)
+    QML_NAMED_ELEMENT(Workspace)
+    QML_UNCREATABLE("A window is opened with its workspace")
+};
+
+struct NavigationModelForeign {
+    Q_GADGET
+    QML_FOREIGN(NavigationModel)
+    QML_NAMED_ELEMENT(NavigationModel)
+    QML_UNCREATABLE("Owned by the workspace")
+};
+
+struct ResultsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ResultsModel)
+    QML_NAMED_ELEMENT(ResultsModel)
+    QML_UNCREATABLE("Owned by the workspace")
+};

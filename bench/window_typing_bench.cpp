@@ -1,0 +1,112 @@
+// Typing into the search field with 50,000 entries listed: each keystroke through the workspace alone (the
+// filter, counts and models) against the same keystroke in a real window offscreen, up to its next rendered
+// frame, and an idle frame of that window as the frame's own cost. Prints medians and the ratio of the window's
+// keystroke to the bare keystroke plus an idle frame (target: at most 1.5x, and under 16 ms per keystroke).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/desktop_services.h"
+#include "app/kelvara_app.h"
+#include "bench/bench_support.h"
+#include "bench/bench_tree.h"
+#include "tests/workspace/scripted_platform.h"
+#include "workspace/workspace.h"
+
+Q_IMPORT_QML_PLUGIN(KelvaraPlugin)
+
+namespace {
+
+class NoPreferences final : public PreferencesStore {
+public:
+    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view) const override { return {}; }
+    bool setTextDictionary(std::string_view, const TextDictionary&) override { return true; }
+};
+
+void scanToEnd(Workspace& workspace)
+{
+    QSignalSpy ended(&workspace, &Workspace::scanningChanged);
+    workspace.scan();
+    while (workspace.scanning()) {
+        ended.wait(120'000);
+    }
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Types the text a character at a time, then deletes it again; `each` runs after every keystroke.
+std::vector<double> typeAndErase(Workspace& workspace, const QString& text, const std::function<void()>& each)
+{
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round) {
+        for (int length = 1; length <= int(text.size()) * 2; ++length) {
+            const int shown = length <= text.size() ? length : int(text.size()) * 2 - length;
+            const auto start = std::chrono::steady_clock::now();
+            workspace.setSearch(text.left(shown));
+            each();
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication application(argc, argv);
+    const int bundles = argc > 1 ? std::atoi(argv[1]) : 50000;
+    bench::TempDir home;
+    std::printf("window_typing: building %d bundles ...\n", bundles);
+    for (const char* folder : {"/Library", "/Library/Audio", "/Library/Audio/Plug-Ins"}) {
+        ::mkdir((home.path() + folder).c_str(), 0755);
+    }
+    bench::makePluginTree(home.path() + "/Library/Audio/Plug-Ins/Components", bundles, 2, "component");
+
+    ScriptedPlatform platform;
+    platform.home = QString::fromStdString(home.path());
+    NoPreferences preferences;
+    Workspace bare(platform, preferences);
+    scanToEnd(bare);
+
+    QQmlEngine engine;
+    KelvaraApp app(engine, preferences,
+                   [&] { return std::make_unique<DesktopServices>(QString::fromStdString(home.path())); });
+    QQuickWindow* window = app.openWindow();
+    auto* shown = window->property("workspace").value<Workspace*>();
+    scanToEnd(*shown);
+    window->grabWindow();
+
+    const QString text = QStringLiteral("Plugin4711");
+    const double keystroke = median(typeAndErase(bare, text, [] { QCoreApplication::processEvents(); }));
+    std::vector<double> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(bench::bestSeconds(1, [&] { window->grabWindow(); }));
+    }
+    const double frame = median(idle);
+    const double windowed = median(typeAndErase(*shown, text, [&] {
+        QCoreApplication::processEvents();
+        window->grabWindow();
+    }));
+
+    std::printf("  entries listed:                    %zu\n", shown->results().size());
+    std::printf("  keystroke, workspace alone:        median %6.2f ms\n", keystroke * 1e3);
+    std::printf("  idle frame of the window:          median %6.2f ms\n", frame * 1e3);
+    std::printf("  keystroke in the window to frame:  median %6.2f ms (target < 16 ms)\n", windowed * 1e3);
+    std::printf("  ratio %.2fx against workspace alone plus an idle frame (target <= 1.50x)\n",
+                windowed / (keystroke + frame));
+    return 0;
+}
