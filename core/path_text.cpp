@@ -72,6 +72,16 @@ std::string appending(std::string_view base, std::string_view relative)
     return out;
 }
 
+bool isAtOrBelow(std::string_view path, std::string_view folder)
+{
+    // Most pairs differ right after the leading "/"; that settles them without a call to memcmp.
+    if (folder.size() > 1 && (path.size() < folder.size() || path[1] != folder[1])) {
+        return false;
+    }
+    return path.starts_with(folder) &&
+           (path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/');
+}
+
 std::string absolute(std::string_view path)
 {
     if (path.starts_with('/')) {

@@ -23,6 +23,9 @@ std::string_view lastComponentWithoutExtension(std::string_view path);
 // `base` + "/" + `relative`, without doubling the separator.
 std::string appending(std::string_view base, std::string_view relative);
 
+// `path` is `folder` or lies below it, both standardised. A folder of "/" holds every absolute path.
+bool isAtOrBelow(std::string_view path, std::string_view folder);
+
 // `path` made absolute against the current folder, standardised.
 std::string absolute(std::string_view path);
 

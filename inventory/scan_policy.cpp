@@ -295,17 +295,6 @@ std::string_view keyOfStandardized(std::string_view path)
     return path;
 }
 
-// `path` is `folder` or lies below it. A folder of "/" holds every absolute path.
-bool isAtOrBelow(std::string_view path, std::string_view folder)
-{
-    // Most pairs differ right after the leading "/"; that settles them without a call to memcmp.
-    if (folder.size() > 1 && (path.size() < folder.size() || path[1] != folder[1])) {
-        return false;
-    }
-    return path.starts_with(folder) &&
-           (path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/');
-}
-
 // The folder path of a user's Documents, Desktop or Downloads that `itemKey` lies in, or empty.
 std::string_view personalFolderOf(std::string_view itemKey)
 {
@@ -387,7 +376,7 @@ std::string ScanPolicy::pathKey(std::string_view path)
 
 std::string_view ScanPolicy::insideVolume(std::string_view path) const
 {
-    if (volume.empty() || volume == "/" || !isAtOrBelow(path, volume)) {
+    if (volume.empty() || volume == "/" || !PathText::isAtOrBelow(path, volume)) {
         return path;
     }
     return path.size() == volume.size() ? std::string_view("/") : path.substr(volume.size());
@@ -417,7 +406,7 @@ bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) 
     const std::string_view rootKey = keyOfStandardized(standardizedView(insideVolume(rootPath), rootStorage));
     if (skipPersonalData) {
         const std::string_view personalFolder = personalFolderOf(itemKey);
-        if (!personalFolder.empty() && !isAtOrBelow(rootKey, personalFolder)) {
+        if (!personalFolder.empty() && !PathText::isAtOrBelow(rootKey, personalFolder)) {
             return true;
         }
     }
@@ -425,7 +414,7 @@ bool ScanPolicy::excludes(std::string_view itemPath, std::string_view rootPath) 
         return false;
     }
     for (const auto& excludedKey : excludedKeys(excludedPaths)) {
-        if (isAtOrBelow(itemKey, excludedKey) && !isAtOrBelow(rootKey, excludedKey)) {
+        if (PathText::isAtOrBelow(itemKey, excludedKey) && !PathText::isAtOrBelow(rootKey, excludedKey)) {
             return true;
         }
     }

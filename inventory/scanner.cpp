@@ -34,21 +34,12 @@ std::string resolvedPath(const std::string& path)
     return PathText::standardized(path);
 }
 
-// `path` is `folder` or lies below it.
-bool isAtOrBelow(std::string_view path, std::string_view folder)
-{
-    if (folder == "/") {
-        return true;
-    }
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 // Two roots that are the same folder, or one inside the other, can meet the same entry.
 bool rootsOverlap(const std::vector<std::string>& resolvedRoots)
 {
     for (std::size_t i = 0; i < resolvedRoots.size(); ++i) {
         for (std::size_t j = 0; j < resolvedRoots.size(); ++j) {
-            if (i != j && isAtOrBelow(resolvedRoots[i], resolvedRoots[j])) {
+            if (i != j && PathText::isAtOrBelow(resolvedRoots[i], resolvedRoots[j])) {
                 return true;
             }
         }
@@ -105,7 +96,7 @@ public:
 
     [[nodiscard]] bool insideVolume(const std::string& root) const
     {
-        return !m_volume.empty() && isAtOrBelow(root, m_volume);
+        return !m_volume.empty() && PathText::isAtOrBelow(root, m_volume);
     }
 
     FileDescriptor open(const std::string& root, int& error) const
