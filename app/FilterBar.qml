@@ -9,7 +9,6 @@ RowLayout {
     id: bar
 
     required property Workspace workspace
-    required property WorkspaceViewState viewState
 
     spacing: 12
 
@@ -60,7 +59,7 @@ RowLayout {
     SymbolButton {
         text: "Exportieren"
         symbol: "square.and.arrow.up"
-        enabled: bar.viewState.hasResults && !bar.workspace.scanning && !bar.workspace.checkingVendors
+        enabled: bar.workspace.hasResults && !bar.workspace.scanning && !bar.workspace.checkingVendors
         onClicked: bar.workspace.exportResults()
     }
 }

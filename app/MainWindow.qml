@@ -10,7 +10,6 @@ ApplicationWindow {
     id: window
 
     required property Workspace workspace
-    required property WorkspaceViewState viewState
     required property DesktopServices services
     required property KelvaraApp application
 
@@ -53,7 +52,6 @@ ApplicationWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
             workspace: window.workspace
-            viewState: window.viewState
         }
     }
 

@@ -9,7 +9,6 @@ Rectangle {
     id: status
 
     required property Workspace workspace
-    required property WorkspaceViewState viewState
 
     implicitHeight: 28 + 20
     radius: 10
@@ -25,7 +24,7 @@ Rectangle {
 
         SymbolIcon {
             objectName: "scanStatusIcon"
-            symbol: status.viewState.scanPaused ? "pause.circle.fill" : "magnifyingglass"
+            symbol: status.workspace.scanPaused ? "pause.circle.fill" : "magnifyingglass"
             font.pixelSize: 16
             color: AppPalette.emerald
         }
@@ -40,7 +39,7 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
-            text: status.viewState.scanPath
+            text: status.workspace.scanPath
             font.pixelSize: 10
             color: palette.placeholderText
             elide: Text.ElideMiddle

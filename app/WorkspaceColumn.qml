@@ -9,7 +9,6 @@ Rectangle {
     id: column
 
     required property Workspace workspace
-    required property WorkspaceViewState viewState
 
     color: AppPalette.canvas
 
@@ -30,7 +29,7 @@ Rectangle {
         SummaryStrip {
             objectName: "summaryStrip"
             Layout.fillWidth: true
-            visible: column.viewState.hasResults || column.workspace.scanning
+            visible: column.workspace.hasResults || column.workspace.scanning
             workspace: column.workspace
         }
         ScanStatus {
@@ -38,7 +37,6 @@ Rectangle {
             Layout.fillWidth: true
             visible: column.workspace.scanning
             workspace: column.workspace
-            viewState: column.viewState
         }
         ScanNotice {
             objectName: "scanNotice"
@@ -56,7 +54,6 @@ Rectangle {
         FilterBar {
             Layout.fillWidth: true
             workspace: column.workspace
-            viewState: column.viewState
         }
         ResultsSection {
             Layout.fillWidth: true
@@ -68,7 +65,7 @@ Rectangle {
             objectName: "detailsHost"
             Layout.fillWidth: true
             Layout.maximumHeight: 230
-            visible: column.viewState.hasSelectedEntry
+            visible: column.workspace.entryDetails.present
             padding: 16
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             background: Rectangle {

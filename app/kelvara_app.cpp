@@ -7,14 +7,12 @@
 #include <QQuickWindow>
 
 #include "app/desktop_services.h"
-#include "app/workspace_view_state.h"
 #include "workspace/workspace.h"
 
 // Members in the order they are made; destruction runs backwards, so the view goes before the state it binds to.
 struct KelvaraApp::Window {
     std::unique_ptr<DesktopServices> services;
     std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<WorkspaceViewState> viewState;
     std::unique_ptr<QQuickWindow> view;
 };
 
@@ -38,12 +36,10 @@ QQuickWindow* KelvaraApp::openWindow()
     auto window = std::make_unique<Window>();
     window->services = m_services();
     window->workspace = std::make_unique<Workspace>(*window->services, m_store);
-    window->viewState = std::make_unique<WorkspaceViewState>(*window->workspace);
 
     QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Kelvara/MainWindow.qml")));
     QObject* made = component.createWithInitialProperties({
         {QStringLiteral("workspace"), QVariant::fromValue(window->workspace.get())},
-        {QStringLiteral("viewState"), QVariant::fromValue(window->viewState.get())},
         {QStringLiteral("services"), QVariant::fromValue(window->services.get())},
         {QStringLiteral("application"), QVariant::fromValue(this)},
     });

@@ -4,6 +4,7 @@
 
 #include <QtQml/qqml.h>
 
+#include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
 #include "workspace/workspace.h"
@@ -26,5 +27,12 @@ struct ResultsModelForeign {
     Q_GADGET
     QML_FOREIGN(ResultsModel)
     QML_NAMED_ELEMENT(ResultsModel)
+    QML_UNCREATABLE("Owned by the workspace")
+};
+
+struct EntryDetailsForeign {
+    Q_GADGET
+    QML_FOREIGN(EntryDetails)
+    QML_NAMED_ELEMENT(EntryDetails)
     QML_UNCREATABLE("Owned by the workspace")
 };

@@ -1,5 +1,12 @@
 #include "manufacturer/source_override.h"
 
+std::optional<VendorSource> resolveSource(const AppResult& app, const SourceOverrides& overrides,
+                                          const VendorHosts& hosts)
+{
+    const auto stored = overrides.find(sourceKey(app));
+    return VendorSource::resolve(app, stored == overrides.end() ? std::nullopt : std::optional(stored->second), hosts);
+}
+
 std::string sourceEditorText(const AppResult& app, const SourceOverrides& overrides, const VendorHosts& hosts)
 {
     if (const auto stored = overrides.find(sourceKey(app)); stored != overrides.end()) {

@@ -11,6 +11,11 @@
 #include "manufacturer/manufacturer_preferences.h"
 #include "manufacturer/vendor_source.h"
 
+// The page that speaks for the entry: its stored assignment under its source key when that is still valid, else
+// its built-in page, else none.
+std::optional<VendorSource> resolveSource(const AppResult& app, const SourceOverrides& overrides,
+                                          const VendorHosts& hosts = VendorHosts());
+
 // The stored assignment for the entry's key, else the address of its built-in page, else empty.
 std::string sourceEditorText(const AppResult& app, const SourceOverrides& overrides,
                              const VendorHosts& hosts = VendorHosts());

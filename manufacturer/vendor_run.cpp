@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "manufacturer/source_override.h"
 #include "manufacturer/url_host.h"
 #include "manufacturer/vendor_parser.h"
 
@@ -43,9 +44,7 @@ VendorRunStep VendorRun::advance()
         }
         const AppResult& target = m_targets[m_index];
         m_hooks.progress(entryProgress());
-        const auto override = m_overrides.find(sourceKey(target));
-        m_source = VendorSource::resolve(
-            target, override == m_overrides.end() ? std::nullopt : std::optional(override->second), m_hosts);
+        m_source = resolveSource(target, m_overrides, m_hosts);
         if (!m_source) {
             record({VendorStatus::noSource, "", m_hooks.now(), "", kNoSourceNote});
             return VendorRunStep::yield;

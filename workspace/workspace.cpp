@@ -12,6 +12,7 @@
 #include "manufacturer/vendor_run.h"
 #include "workspace/app_version.h"
 #include "workspace/display_text.h"
+#include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
 #include "workspace/scan_run.h"
@@ -45,6 +46,13 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
 {
     m_resultsModel = new ResultsModel(*this);
     m_navigationModel = new NavigationModel(*this);
+    m_entryDetails = new EntryDetails(this);
+    // The shown entry follows its selection, its record (a finding written or cleared, a new list) and the
+    // assignments that pick its page.
+    connect(this, &Workspace::selectionChanged, this, &Workspace::showSelectedEntry);
+    connect(this, &Workspace::resultsChanged, this, &Workspace::showSelectedEntry);
+    connect(this, &Workspace::resultRowsChanged, this, &Workspace::showSelectedEntry);
+    connect(this, &Workspace::sourceOverridesChanged, this, &Workspace::showSelectedEntry);
     m_snapshotPace = new QTimer(this);
     m_snapshotPace->setSingleShot(true);
     connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
@@ -89,6 +97,17 @@ const AppResult* Workspace::selectedEntry() const
         }
     }
     return nullptr;
+}
+
+void Workspace::showSelectedEntry()
+{
+    const AppResult* entry = selectedEntry();
+    m_entryDetails->show(entry, entry ? resolveSource(*entry, m_sourceOverrides, m_network.hosts) : std::nullopt);
+}
+
+QString Workspace::scanPath() const
+{
+    return qText(m_scanProgress.path);
 }
 
 QString Workspace::scanStatusText() const

@@ -28,6 +28,7 @@
 #include "manufacturer/vendor_source.h"
 #include "workspace/platform_services.h"
 
+class EntryDetails;
 class NavigationModel;
 class ResultsModel;
 class ScanRun;
@@ -35,6 +36,7 @@ class VendorTask;
 
 class Workspace : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("workspace/entry_details.h")
     Q_MOC_INCLUDE("workspace/navigation_model.h")
     Q_MOC_INCLUDE("workspace/results_model.h")
     Q_MOC_INCLUDE("workspace/vendor_task.h")
@@ -72,6 +74,9 @@ class Workspace : public QObject {
         bool showScanRequired READ showScanRequired WRITE setShowScanRequired NOTIFY showScanRequiredChanged FINAL)
 
     // Derived, for the views: texts as they are shown, counts already grouped by the locale.
+    Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(bool scanPaused READ scanPaused NOTIFY scanProgressChanged FINAL)
+    Q_PROPERTY(QString scanPath READ scanPath NOTIFY scanProgressChanged FINAL)
     Q_PROPERTY(QString scanStatusText READ scanStatusText NOTIFY scanStatusChanged FINAL)
     Q_PROPERTY(QString scanCountersText READ scanCountersText NOTIFY scanStatusChanged FINAL)
     Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY filterChanged FINAL)
@@ -82,6 +87,8 @@ class Workspace : public QObject {
     Q_PROPERTY(QString evaluatedCountText READ evaluatedCountText NOTIFY countsChanged FINAL)
     Q_PROPERTY(ResultsModel* resultsModel READ resultsModel CONSTANT FINAL)
     Q_PROPERTY(NavigationModel* navigationModel READ navigationModel CONSTANT FINAL)
+    // The selected entry as the details pane shows it, looked up in the whole list.
+    Q_PROPERTY(EntryDetails* entryDetails READ entryDetails CONSTANT FINAL)
 
 public:
     // Where the vendor check's pages are: the built-in hosts and the transport (tests point both at a local
@@ -132,6 +139,9 @@ public:
     // The entry the details show: the selected one, looked up in the whole list, not only the listed rows.
     [[nodiscard]] const AppResult* selectedEntry() const;
 
+    [[nodiscard]] bool hasResults() const { return !m_results.empty(); }
+    [[nodiscard]] bool scanPaused() const { return m_scanProgress.isPaused; }
+    [[nodiscard]] QString scanPath() const;
     [[nodiscard]] QString scanStatusText() const;
     [[nodiscard]] QString scanCountersText() const;
     [[nodiscard]] QString tableTitle() const;
@@ -142,6 +152,7 @@ public:
     [[nodiscard]] QString evaluatedCountText() const;
     [[nodiscard]] ResultsModel* resultsModel() const { return m_resultsModel; }
     [[nodiscard]] NavigationModel* navigationModel() const { return m_navigationModel; }
+    [[nodiscard]] EntryDetails* entryDetails() const { return m_entryDetails; }
 
     void setWholeMac(bool value);
     void setSearch(const QString& value);
@@ -239,6 +250,7 @@ private:
     void followVendorRun();
     void finishVendorRun();
     void refilter(const std::vector<std::size_t>& changedRows = {});
+    void showSelectedEntry();
     void recount();
 
     PlatformServices& m_platform;
@@ -282,4 +294,8 @@ private:
     ResultCounts m_counts;
     ResultsModel* m_resultsModel = nullptr;
     NavigationModel* m_navigationModel = nullptr;
+    EntryDetails* m_entryDetails = nullptr;
+
+    // The views' tests show records they built themselves, as a finished scan or vendor run would leave them.
+    friend class WorkspaceRecords;
 };

@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include <QDir>
 #include <QEventLoop>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,7 +18,6 @@
 
 #include "app/desktop_services.h"
 #include "app/kelvara_app.h"
-#include "app/workspace_view_state.h"
 #include "tests/app/accessible_tree.h"
 #include "tests/app/qml_messages.h"
 #include "tests/workspace/workspace_fixture.h"
@@ -61,10 +63,6 @@ protected:
     }
 
     [[nodiscard]] Workspace& shown() const { return *m_window->property("workspace").value<Workspace*>(); }
-    [[nodiscard]] WorkspaceViewState& viewState() const
-    {
-        return *m_window->property("viewState").value<WorkspaceViewState*>();
-    }
     [[nodiscard]] ScriptedDesktop& desktop() const { return *m_desktops.front(); }
     [[nodiscard]] AccessibleTree tree() const
     {
@@ -108,12 +106,32 @@ protected:
         return done();
     }
 
+    // The window as it is drawn now, saved as NAME.png in the screenshot folder for people to look at; it must
+    // be the window's size and not blank.
+    void screenshot(const char* name) const
+    {
+        SCOPED_TRACE(name);
+        const QDir folder(QStringLiteral(KELVARA_SCREENSHOT_DIR));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        QCoreApplication::processEvents();
+        const QImage image = m_window->grabWindow();
+        EXPECT_EQ(image.size(), m_window->size() * m_window->devicePixelRatio());
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 16u) << "blank picture";
+        EXPECT_TRUE(image.save(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    }
+
     // A scan that has paused at its first checkpoint, so what the window shows holds still.
     bool pausedScan() const
     {
         shown().scan();
         shown().togglePause();
-        return waitUntil([this] { return viewState().scanPaused() || !shown().scanning(); }) && viewState().scanPaused();
+        return waitUntil([this] { return shown().scanPaused() || !shown().scanning(); }) && shown().scanPaused();
     }
 
     // An application bundle in the home folder whose only program is built for Intel processors.
