@@ -65,10 +65,11 @@ TEST_F(WindowTest, VendorCheckOnAnEmptyListAsksForAScanFirst)
 
     press(QAccessible::Button, QStringLiteral("Hersteller online prüfen"));
     press(QAccessible::Button, QStringLiteral("Mac jetzt prüfen"));
-    EXPECT_TRUE(shown().scanning());
     EXPECT_FALSE(shown().showScanRequired());
     EXPECT_EQ(tree().find(QAccessible::Dialog, title), nullptr);
+    // The scan of an empty home can be over before the button's press returns.
     EXPECT_TRUE(scanEnded(shown()));
+    EXPECT_TRUE(shown().scanned());
 }
 
 TEST_F(WindowTest, PageClickEmptiesTheSearchEvenOnTheSelectedPage)
