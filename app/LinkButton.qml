@@ -17,6 +17,7 @@ Item {
 
     signal clicked
 
+    opacity: enabled ? 1 : 0.4
     implicitWidth: content.implicitWidth
     implicitHeight: content.implicitHeight
     activeFocusOnTab: true
@@ -26,7 +27,7 @@ Item {
     Accessible.name: text
     Accessible.description: help
     Accessible.focusable: true
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (enabled) clicked()
 
     RowLayout {
         id: content

@@ -9,7 +9,7 @@ ColumnLayout {
     id: results
 
     required property Workspace workspace
-    // The results table goes here.
+    // The results table, filling the height left over.
     default property alias table: tableHost.data
 
     spacing: 8

@@ -4,11 +4,13 @@ import QtQuick.Controls
 import Kelvara
 
 // One symbol drawn from the icon font. An icon beside its own text is decoration and stays out of the
-// accessibility tree; an icon that stands alone says `label`.
-Label {
+// accessibility tree; an icon that stands alone says `label`. A plain text item: Qt's controls put their own
+// role in place of the one given here once a screen reader starts.
+Text {
     required property string symbol
     property string label
 
+    color: palette.windowText
     font.family: Symbols.fontFamily
     font.pixelSize: 16
     text: Symbols.glyph(symbol)

@@ -59,18 +59,22 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             workspace: column.workspace
+            ResultsTable {
+                objectName: "resultsTable"
+                anchors.fill: parent
+                workspace: column.workspace
+            }
         }
-        ScrollView {
-            // The selected entry's details go here.
-            objectName: "detailsHost"
-            Layout.fillWidth: true
-            Layout.maximumHeight: 230
-            visible: column.workspace.entryDetails.present
-            padding: 16
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            background: Rectangle {
-                color: AppPalette.inset
-                radius: 12
+        Repeater {
+            // The details pane is made anew each time an entry comes to be shown: Qt 6.4's layouts miss changes
+            // made while their pane is hidden.
+            model: column.workspace.entryDetails.present ? 1 : 0
+            DetailsPane {
+                objectName: "detailsHost"
+                Layout.fillWidth: true
+                Layout.maximumHeight: 230
+                Layout.preferredHeight: implicitHeight
+                workspace: column.workspace
             }
         }
         AccessProblems {

@@ -29,6 +29,16 @@ QColor AppPalette::inset() const
     return m_dark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.955f, 0.965f, 0.96f);
 }
 
+QColor AppPalette::red() const
+{
+    return m_dark ? QColor(0xff, 0x69, 0x61) : QColor(0xd7, 0x00, 0x15);
+}
+
+QColor AppPalette::orange() const
+{
+    return m_dark ? QColor(0xff, 0xb3, 0x40) : QColor(0xc9, 0x34, 0x00);
+}
+
 bool AppPalette::isDark(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();

@@ -17,6 +17,9 @@ class AppPalette : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor canvas READ canvas NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor inset READ inset NOTIFY appearanceChanged FINAL)
+    // The platform's red and orange for warning texts, in their higher-contrast forms: they colour small text.
+    Q_PROPERTY(QColor red READ red NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor orange READ orange NOTIFY appearanceChanged FINAL)
 public:
     explicit AppPalette(QObject* parent = nullptr);
 
@@ -25,6 +28,8 @@ public:
     [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] QColor canvas() const;
     [[nodiscard]] QColor inset() const;
+    [[nodiscard]] QColor red() const;
+    [[nodiscard]] QColor orange() const;
 
     // Dark when the palette's window colour is darker than its text; anything else, undecided included, is light.
     [[nodiscard]] static bool isDark(const QPalette& palette);

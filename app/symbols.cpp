@@ -29,6 +29,9 @@ constexpr Mapping kMappings[] = {
     {"exclamationmark.triangle", "warning_amber"},
     {"exclamationmark.triangle.fill", "warning"},
     {"lock.shield", "security"},
+    {"checkmark.shield", "verified_user"},
+    {"chevron.right", "chevron_right"},
+    {"chevron.down", "expand_more"},
 };
 
 } // namespace

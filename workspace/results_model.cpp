@@ -16,11 +16,11 @@ constexpr std::size_t kGone = SIZE_MAX; // a row whose entry left the list, unti
 ResultsModel::VendorTone ResultsModel::vendorTone(VendorStatus status)
 {
     switch (status) {
-    case VendorStatus::incompatible: return VendorTone::alarm;
+    case VendorStatus::incompatible: return VendorTone::Alarm;
     case VendorStatus::review:
     case VendorStatus::unsupported:
-    case VendorStatus::failed: return VendorTone::caution;
-    default: return VendorTone::secondary;
+    case VendorStatus::failed: return VendorTone::Caution;
+    default: return VendorTone::Secondary;
     }
 }
 

@@ -20,7 +20,8 @@ class ResultsModel : public QAbstractListModel {
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged FINAL)
 public:
     // The colour class of the vendor status cell, independent of the entry's warning.
-    enum class VendorTone : std::uint8_t { secondary, caution, alarm };
+    // Capitalised: QML reads enumerators only by upper-case names.
+    enum class VendorTone : std::uint8_t { Secondary, Caution, Alarm };
     Q_ENUM(VendorTone)
 
     enum Role {

@@ -1,10 +1,12 @@
 // The main states rendered offscreen to PNG files in the build folder, for people to look at: before the first
-// scan, scanning (paused, so the picture holds still), after a scan with warnings, an alert, and the dark
-// appearance. Each picture must be the window's size and not blank.
+// scan, scanning (paused, so the picture holds still), after a scan with warnings, a warned entry's details, an
+// alert, the dark appearance and a scan that found nothing. Each picture must be the window's size and not blank.
 #include <QGuiApplication>
 #include <QPalette>
 
 #include "tests/app/window_fixture.h"
+#include "tests/workspace/workspace_records.h"
+#include "workspace/entry_details.h"
 
 namespace {
 
@@ -44,6 +46,13 @@ TEST_F(WindowTest, ScreenshotsOfTheMainStates)
     ASSERT_TRUE(scanEnded(workspace));
     screenshot("after-scan");
 
+    // From an entry without warning to one with: the title row gains its warning label in place.
+    workspace.setSelection(QString::fromStdString(m_home.path("Applications/Modern Editor.app")));
+    QCoreApplication::processEvents();
+    workspace.setSelection(QString::fromStdString(m_home.path("Applications/Legacy Synth.app")));
+    ASSERT_TRUE(workspace.entryDetails()->present());
+    screenshot("selected-warning");
+
     desktop().saveAnswer = QString::fromStdString(m_home.path("missing folder/Kelvara.csv"));
     workspace.exportResults();
     screenshot("alert");
@@ -53,4 +62,7 @@ TEST_F(WindowTest, ScreenshotsOfTheMainStates)
     QGuiApplication::setPalette(darkPalette());
     screenshot("dark");
     QGuiApplication::setPalette(light);
+
+    WorkspaceRecords::showScan(workspace, {});
+    screenshot("no-entries");
 }

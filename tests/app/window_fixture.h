@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +75,23 @@ protected:
         return m_window->findChild<T*>(QLatin1String(objectName));
     }
 
+    // An item by its object name, found through the visual tree: items a view makes on demand (list rows, the
+    // details pane) are not the window's QObject children.
+    [[nodiscard]] QQuickItem* item(const char* objectName) const
+    {
+        std::vector<QQuickItem*> open{m_window->contentItem()};
+        while (!open.empty()) {
+            QQuickItem* next = open.back();
+            open.pop_back();
+            if (next->objectName() == QLatin1String(objectName)) {
+                return next;
+            }
+            const QList<QQuickItem*> children = next->childItems();
+            open.insert(open.end(), children.begin(), children.end());
+        }
+        return nullptr;
+    }
+
     // Presses the control with this role and name; fails the test when there is none or it is disabled.
     void press(QAccessible::Role role, const QString& name) const
     {
@@ -113,7 +131,7 @@ protected:
         SCOPED_TRACE(name);
         const QDir folder(QStringLiteral(KELVARA_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        QCoreApplication::processEvents();
+        QTest::qWait(100);
         const QImage image = m_window->grabWindow();
         EXPECT_EQ(image.size(), m_window->size() * m_window->devicePixelRatio());
         std::set<QRgb> colours;

@@ -13,7 +13,8 @@ public:
     static void showScan(Workspace& workspace, std::vector<AppResult> records)
     {
         workspace.setResults(std::move(records));
-        workspace.assign(workspace.m_scanned, true, &Workspace::scannedChanged);
+        workspace.m_scanned = true;
+        emit workspace.scannedChanged();
     }
 
     // The outcome of a vendor run over `items`, with its report shown.
@@ -22,8 +23,10 @@ public:
         const QString count = QString::number(items.size());
         workspace.m_vendorRunResults = std::move(items);
         emit workspace.vendorRunResultsChanged();
-        workspace.assign(workspace.m_vendorPageCount, pageCount, &Workspace::vendorPageCountChanged);
-        workspace.assign(workspace.m_vendorCancelled, cancelled, &Workspace::vendorCancelledChanged);
+        workspace.m_vendorPageCount = pageCount;
+        emit workspace.vendorPageCountChanged();
+        workspace.m_vendorCancelled = cancelled;
+        emit workspace.vendorCancelledChanged();
         workspace.setVendorProgress(cancelled ? QStringLiteral("Online-Prüfung abgebrochen. %1/%1 Einträge geprüft.").arg(count)
                                               : QStringLiteral("Herstellerprüfung abgeschlossen: %1 Einträge.").arg(count));
         workspace.setShowVendorReport(true);

@@ -63,7 +63,7 @@ TEST_F(WorkspaceViewsTest, TableCells)
         EXPECT_EQ(cell(model, row, ResultsModel::VendorStatusRole).toString(), "Nicht geprüft");
         EXPECT_EQ(cell(model, row, ResultsModel::VendorHelpRole).toString(), "Noch keine Online-Prüfung durchgeführt.");
         EXPECT_EQ(cell(model, row, ResultsModel::VendorToneRole).value<ResultsModel::VendorTone>(),
-                  ResultsModel::VendorTone::secondary);
+                  ResultsModel::VendorTone::Secondary);
     }
     EXPECT_EQ(cell(model, 0, ResultsModel::StatusRole).toString(), "Nur Intel");
     EXPECT_EQ(cell(model, 0, ResultsModel::ArchitecturesRole).toString(), "x86_64");
@@ -101,10 +101,10 @@ TEST_F(WorkspaceViewsTest, VendorToneFollowsTheStatusAlone)
 {
     using Tone = ResultsModel::VendorTone;
     const std::pair<VendorStatus, Tone> tones[] = {
-        {VendorStatus::notChecked, Tone::secondary},  {VendorStatus::noSource, Tone::secondary},
-        {VendorStatus::noStatement, Tone::secondary}, {VendorStatus::review, Tone::caution},
-        {VendorStatus::incompatible, Tone::alarm},    {VendorStatus::unsupported, Tone::caution},
-        {VendorStatus::supported, Tone::secondary},   {VendorStatus::failed, Tone::caution},
+        {VendorStatus::notChecked, Tone::Secondary},  {VendorStatus::noSource, Tone::Secondary},
+        {VendorStatus::noStatement, Tone::Secondary}, {VendorStatus::review, Tone::Caution},
+        {VendorStatus::incompatible, Tone::Alarm},    {VendorStatus::unsupported, Tone::Caution},
+        {VendorStatus::supported, Tone::Secondary},   {VendorStatus::failed, Tone::Caution},
     };
     for (const auto& [status, tone] : tones) {
         SCOPED_TRACE(std::string(rawValue(status)));

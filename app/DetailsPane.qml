@@ -1,0 +1,45 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// The selected entry's details and its vendor section on the inset background, scrolling inside once they are
+// taller than the room they get.
+ScrollView {
+    id: pane
+
+    required property Workspace workspace
+
+    implicitHeight: content.implicitHeight + topPadding + bottomPadding
+    padding: 16
+    contentWidth: availableWidth
+    background: Rectangle {
+        color: AppPalette.inset
+        radius: 12
+    }
+
+    ColumnLayout {
+        id: content
+        width: pane.availableWidth
+        spacing: 12
+        EntryDetailsView {
+            Layout.fillWidth: true
+            details: pane.workspace.entryDetails
+            onReveal: (path) => pane.workspace.reveal(path)
+        }
+        MenuSeparator {
+            Layout.fillWidth: true
+            padding: 0
+        }
+        ManufacturerDetails {
+            objectName: "manufacturerDetails"
+            Layout.fillWidth: true
+            details: pane.workspace.entryDetails
+            enabled: !pane.workspace.scanning && !pane.workspace.checkingVendors
+            onEdit: pane.workspace.editingSource = true
+            onCheck: pane.workspace.checkManufacturer(pane.workspace.entryDetails.id)
+            onOpenLink: (address) => pane.workspace.openLink(address)
+        }
+    }
+}

@@ -1,0 +1,18 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+
+// Text the user can select and copy (a path, an address, evidence), wrapped to its width; read by a screen
+// reader as the text it shows.
+TextEdit {
+    readOnly: true
+    selectByMouse: true
+    wrapMode: TextEdit.Wrap
+    color: palette.text
+    selectionColor: palette.highlight
+    selectedTextColor: palette.highlightedText
+    font.pixelSize: 12
+    activeFocusOnTab: false
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}
