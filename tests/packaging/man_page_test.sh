@@ -8,7 +8,8 @@ fail() { echo "man_page_test: $*" >&2; exit 1; }
 
 warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
 [[ -z $warnings ]] || { echo "$warnings" >&2; fail "groff warns about $page"; }
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+# man-db sandboxes its formatters with seccomp, which some containers refuse; the rendering is the same.
+warnings=$(MAN_DISABLE_SECCOMP=1 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [[ -z $warnings ]] || { echo "$warnings" >&2; fail "man warns about $page"; }
 
 # Rendered without hyphenation on one long line per paragraph, so no name is split.
