@@ -30,6 +30,16 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
                 continue;
             }
             if (m_done) {
+                // Taken up: finish()'s wake-up, or an interrupt that came just before it. Once the wake-up is
+                // sent, a SIGINT still pending means the user's interrupt is among the two.
+                while (!m_wakeUpSent) {
+                    std::this_thread::yield();
+                }
+                sigset_t pending;
+                sigpending(&pending);
+                if (sigismember(&pending, SIGINT) == 1) {
+                    m_interrupted = true;
+                }
                 return;
             }
             if (m_interrupted.exchange(true)) {
@@ -40,10 +50,19 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
     });
 }
 
+bool InterruptWatch::finish()
+{
+    if (m_thread.joinable()) {
+        // Wakes the watching thread at once instead of letting it poll for the end.
+        m_done = true;
+        pthread_kill(m_thread.native_handle(), SIGINT);
+        m_wakeUpSent = true;
+        m_thread.join();
+    }
+    return m_interrupted;
+}
+
 InterruptWatch::~InterruptWatch()
 {
-    // Wakes the watching thread at once instead of letting it poll for the end.
-    m_done = true;
-    pthread_kill(m_thread.native_handle(), SIGINT);
-    m_thread.join();
+    (void)finish();
 }

@@ -15,11 +15,14 @@ public:
     InterruptWatch(const InterruptWatch&) = delete; // owns the watching thread
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
-    [[nodiscard]] bool interrupted() const { return m_interrupted; }
+    // Stops watching and says whether an interrupt came before, also one the watching thread had not yet
+    // taken up: the command's status is decided on this answer.
+    [[nodiscard]] bool finish();
 
 private:
     std::function<void()> m_onFirst;
     std::atomic<bool> m_interrupted{false};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_wakeUpSent{false};
     std::thread m_thread;
 };

@@ -58,7 +58,7 @@ std::optional<std::string> ReportOptions::take(std::span<const std::string_view>
 }
 
 ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorCheck, const ReportOptions& options,
-                         const InterruptWatch* interrupt)
+                         InterruptWatch* interrupt)
 {
     const ReportFormat format =
         options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);
@@ -88,7 +88,7 @@ ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorChec
     if (const ExitStatus delivered = out.finish(); delivered != ExitStatus::Ok) {
         return delivered;
     }
-    if (interrupt != nullptr && interrupt->interrupted()) {
+    if (interrupt != nullptr && interrupt->finish()) {
         return ExitStatus::Interrupted;
     }
     if (options.failOn) {

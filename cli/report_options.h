@@ -31,4 +31,4 @@ struct ReportOptions {
 // otherwise), the notices on stderr for table and csv. The status: an output failure, else 130 when
 // `interrupt` saw Ctrl-C by the time the report was out, else 3 when --fail-on matches a listed entry, else 0.
 ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorCheck, const ReportOptions& options,
-                         const InterruptWatch* interrupt);
+                         InterruptWatch* interrupt);

@@ -97,7 +97,7 @@ ExitStatus runScan(std::span<const std::string_view> args)
     std::stop_source vendorStop;
     // Watched until the report is out: a first Ctrl-C at any moment, also while the report is written, still
     // gives the whole report and status 130; only a second one ends at once.
-    const InterruptWatch interrupt([&] {
+    InterruptWatch interrupt([&] {
         control.cancel();
         vendorStop.request_stop();
     });

@@ -18,6 +18,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kOrganization));
     QApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
+    // Ties the window to its installed desktop entry, whose name and icon the desktop shows for it.
+    QApplication::setDesktopFileName(QStringLiteral("app.kelvara.Kelvara"));
 
     QCommandLineParser arguments;
     arguments.addHelpOption();

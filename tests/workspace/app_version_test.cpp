@@ -57,4 +57,14 @@ TEST(AppVersion, CompiledInformationList)
     EXPECT_FALSE(about.credits.isEmpty());
 }
 
+// The configured list is also the Mac bundle's Info.plist: read from disk with the bundle reader, it gives the
+// texts the About panel and the footer show, so Finder and the window cannot disagree about the version.
+TEST(AppVersion, BundleListGivesTheShownTexts)
+{
+    const std::optional<BundleInfo> info = PropertyList::readBundleInfo(KELVARA_INFORMATION_LIST);
+    ASSERT_TRUE(info.has_value()) << KELVARA_INFORMATION_LIST << " is not a property list";
+    EXPECT_EQ(AppVersion::version(info).toStdString(), AppVersion::version().toStdString());
+    EXPECT_EQ(AppVersion::build(info).toStdString(), AppVersion::build().toStdString());
+}
+
 } // namespace
