@@ -131,7 +131,7 @@ protected:
         SCOPED_TRACE(name);
         const QDir folder(QStringLiteral(KELVARA_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         const QImage image = m_window->grabWindow();
         EXPECT_EQ(image.size(), m_window->size() * m_window->devicePixelRatio());
         std::set<QRgb> colours;
@@ -144,12 +144,18 @@ protected:
         EXPECT_TRUE(image.save(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
     }
 
-    // A scan that has paused at its first checkpoint, so what the window shows holds still.
+    // A scan that has paused at its first checkpoint, so what the window shows holds still. A small tree can be
+    // scanned to its end before the pause is asked for when the machine is busy; then the scan is started again.
     bool pausedScan() const
     {
-        shown().scan();
-        shown().togglePause();
-        return waitUntil([this] { return shown().scanPaused() || !shown().scanning(); }) && shown().scanPaused();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            shown().scan();
+            shown().togglePause();
+            if (waitUntil([this] { return shown().scanPaused() || !shown().scanning(); }) && shown().scanPaused()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // An application bundle in the home folder whose only program is built for Intel processors.
