@@ -1,0 +1,145 @@
+// The details of one entry as the pane shows them: the advice flags by kind and verdict, and the vendor part by
+// source and finding, computed from plain records without a window.
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSignalSpy>
+
+#include "inventory/status_text.h"
+#include "tests/workspace/workspace_fixture.h"
+#include "workspace/entry_details.h"
+
+namespace {
+
+AppResult entry(EntryKind kind, std::string_view status, std::vector<std::string> components = {})
+{
+    AppResult app;
+    app.name = "Tool";
+    app.version = "1.2";
+    app.path = "/Applications/Tool.app";
+    app.status = std::string(status);
+    app.components = std::move(components);
+    app.kind = kind;
+    return app;
+}
+
+} // namespace
+
+TEST(EntryDetails, AdviceByKindVerdictAndComponents)
+{
+    struct Case {
+        AppResult app;
+        bool browser, driver, extension, rosetta;
+        const char* components;
+    };
+    const Case cases[] = {
+        {entry(EntryKind::application, StatusText::kIntelOnly), false, false, false, true, ""},
+        {entry(EntryKind::driver, StatusText::kIntelOnly), false, true, false, false, ""},
+        {entry(EntryKind::kernelExtension, StatusText::kIntelOnly, {"a"}), false, true, true, false,
+         "1 Intel-Komponenten – können optional oder unbenutzt sein"},
+        {entry(EntryKind::browser, StatusText::kAppleSilicon), true, false, false, false, ""},
+        {entry(EntryKind::browser, StatusText::kIntelOnly), true, false, false, true, ""},
+        {entry(EntryKind::application, StatusText::kIntelComponents, {"a", "b", "c"}), false, false, false, false,
+         "3 Intel-Komponenten – können optional oder unbenutzt sein"},
+        {entry(EntryKind::vst, StatusText::kIntelComponents, {"a"}), false, false, true, false,
+         "1 Intel-Komponenten – können optional oder unbenutzt sein"},
+    };
+    EntryDetails details;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.app.kind)) + " " + c.app.status);
+        details.show(&c.app, std::nullopt);
+        EXPECT_EQ(details.browserAdvice(), c.browser);
+        EXPECT_EQ(details.driverAdvice(), c.driver);
+        EXPECT_EQ(details.extensionAdvice(), c.extension);
+        EXPECT_EQ(details.rosettaAdvice(), c.rosetta);
+        EXPECT_EQ(details.componentsLabel(), QString::fromUtf8(c.components));
+    }
+    EXPECT_EQ(details.components(), QStringLiteral("a"));
+    EXPECT_EQ(details.location(), QStringLiteral("VST · /Applications/Tool.app"));
+}
+
+TEST(EntryDetails, VendorPartBySourceAndFinding)
+{
+    using namespace std::chrono_literals;
+    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    EntryDetails details;
+    details.show(&app, std::nullopt);
+    EXPECT_FALSE(details.hasSource());
+    EXPECT_EQ(details.findingMissingText(), QStringLiteral("Keine Herstellerquelle hinterlegt. Über „Quelle ändern“ "
+                                                           "eine offizielle Support-Seite ergänzen."));
+
+    struct SourceCase {
+        VendorSource source;
+        const char* label;
+        const char* link;
+    };
+    const SourceCase sources[] = {
+        {{"https://Vendor.Example/support", {}, true}, "Eigene Quellenzuordnung:", "vendor.example"},
+        {{"https://helpx.example/page", {}, false}, "Hinterlegte Herstellerquelle:", "helpx.example"},
+        {{"support-page", {}, false}, "Hinterlegte Herstellerquelle:", "Quelle öffnen"},
+    };
+    for (const SourceCase& c : sources) {
+        details.show(&app, c.source);
+        EXPECT_EQ(details.sourceLabel(), QString::fromUtf8(c.label));
+        EXPECT_EQ(details.sourceLinkText(), QString::fromUtf8(c.link));
+        EXPECT_EQ(details.sourceUrl(), QString::fromStdString(c.source.url));
+        EXPECT_EQ(details.findingMissingText(),
+                  QStringLiteral("Noch nicht online geprüft. Der Abruf erfolgt erst per Klick."));
+    }
+
+    const auto checkedAt = std::chrono::system_clock::time_point(1'765'000'000s);
+    app.vendorFinding = VendorFinding{VendorStatus::incompatible, "https://vendor.example", checkedAt, "", "Note."};
+    details.show(&app, sources[0].source);
+    EXPECT_TRUE(details.findingIncompatible());
+    EXPECT_EQ(details.findingMissingText(), QString());
+    EXPECT_EQ(details.findingStatus(), QStringLiteral("Textfund: läuft nicht"));
+    // The user's locale, a numeric date and a short time, in local time.
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(1'765'000'000).toLocalTime();
+    EXPECT_EQ(details.checkedAtText(), QStringLiteral("Abgerufen: ") +
+                                           QLocale().toString(local.date(), QLocale::ShortFormat) +
+                                           QStringLiteral(", ") + QLocale().toString(local.time(), QLocale::ShortFormat));
+    EXPECT_EQ(details.evidence(), QString());
+}
+
+TEST(EntryDetails, AnnouncesOnlyRealChanges)
+{
+    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    EntryDetails details;
+    QSignalSpy changed(&details, &EntryDetails::changed);
+    details.show(nullptr, std::nullopt);
+    EXPECT_EQ(changed.count(), 0);
+    details.show(&app, std::nullopt);
+    details.show(&app, std::nullopt);
+    EXPECT_EQ(changed.count(), 1);
+    app.version = "1.3";
+    details.show(&app, std::nullopt);
+    EXPECT_EQ(changed.count(), 2);
+    details.show(nullptr, VendorSource{"https://a.example", {}, true});
+    EXPECT_FALSE(details.present());
+    EXPECT_FALSE(details.hasSource());
+    EXPECT_EQ(changed.count(), 3);
+}
+
+// The workspace's details follow its selection, a finding written to the selected entry and the assignment that
+// picks its page.
+TEST_F(WorkspaceTest, DetailsFollowSelectionFindingAndAssignment)
+{
+    application("Editor", "com.example.editor");
+    Workspace& shown = workspace();
+    ASSERT_TRUE(scanned(shown));
+    EntryDetails& details = *shown.entryDetails();
+    EXPECT_FALSE(details.present());
+    shown.setSelection(QString::fromStdString(shown.results().front().path));
+    EXPECT_EQ(details.name(), QStringLiteral("Editor"));
+    EXPECT_FALSE(details.hasSource());
+    shown.saveSourceOverride(QStringLiteral("https://editor.example/mac"));
+    EXPECT_TRUE(details.hasSource());
+    EXPECT_EQ(details.sourceLabel(), QStringLiteral("Eigene Quellenzuordnung:"));
+    shown.removeSourceOverride();
+    EXPECT_FALSE(details.hasSource());
+    shown.setSelection(QString());
+    EXPECT_FALSE(details.present());
+}
