@@ -35,7 +35,8 @@ Rectangle {
 
     implicitHeight: 28
     radius: 5
-    color: selected ? Qt.rgba(AppPalette.emerald.r, AppPalette.emerald.g, AppPalette.emerald.b, 0.18)
+    color: selected ? Qt.rgba(AppPalette.emerald.r, AppPalette.emerald.g, AppPalette.emerald.b,
+                              AppPalette.dark ? 0.45 : 0.18)
                     : "transparent"
 
     Row {

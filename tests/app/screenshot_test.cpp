@@ -24,6 +24,9 @@ QPalette darkPalette()
     palette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
     palette.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3a));
     palette.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
     return palette;
 }
 
