@@ -16,8 +16,9 @@ struct KelvaraApp::Window {
     std::unique_ptr<QQuickWindow> view;
 };
 
-KelvaraApp::KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services, QObject* parent)
-    : QObject(parent), m_engine(engine), m_store(store), m_services(std::move(services))
+KelvaraApp::KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services,
+                       Workspace::Network network, QObject* parent)
+    : QObject(parent), m_engine(engine), m_store(store), m_services(std::move(services)), m_network(std::move(network))
 {
     // Fusion draws the same on every desktop and lets the window restyle its controls; it must be chosen
     // once, before the first control is made.
@@ -35,7 +36,7 @@ QQuickWindow* KelvaraApp::openWindow()
 {
     auto window = std::make_unique<Window>();
     window->services = m_services();
-    window->workspace = std::make_unique<Workspace>(*window->services, m_store);
+    window->workspace = std::make_unique<Workspace>(*window->services, m_store, m_network);
 
     QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Kelvara/MainWindow.qml")));
     QObject* made = component.createWithInitialProperties({

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "workspace/workspace.h"
+
 class DesktopServices;
 class PreferencesStore;
 class QQmlEngine;
@@ -23,8 +25,10 @@ public:
     // Makes the platform services of one window; tests script the panels here.
     using ServicesFactory = std::function<std::unique_ptr<DesktopServices>()>;
 
-    // `engine` and `store` must outlive the application object.
-    KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services, QObject* parent = nullptr);
+    // `engine` and `store` must outlive the application object. `network` is where every window's vendor check
+    // goes (tests point it at a local server).
+    KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services,
+               Workspace::Network network = {}, QObject* parent = nullptr);
     ~KelvaraApp() override;
 
     // Opens a further, independent window with an empty inventory and the default scope.
@@ -38,5 +42,6 @@ private:
     QQmlEngine& m_engine;
     PreferencesStore& m_store;
     ServicesFactory m_services;
+    Workspace::Network m_network;
     std::vector<std::unique_ptr<Window>> m_windows;
 };

@@ -46,15 +46,21 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        m_app = std::make_unique<KelvaraApp>(m_engine, m_store, [this] {
-            auto desktop = std::make_unique<ScriptedDesktop>(QString::fromStdString(m_home.path()));
-            m_desktops.push_back(desktop.get());
-            return desktop;
-        });
+        m_app = std::make_unique<KelvaraApp>(
+            m_engine, m_store,
+            [this] {
+                auto desktop = std::make_unique<ScriptedDesktop>(QString::fromStdString(m_home.path()));
+                m_desktops.push_back(desktop.get());
+                return desktop;
+            },
+            network());
         m_window = m_app->openWindow();
         ASSERT_NE(m_window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
     }
+
+    // Where the window's vendor check goes; nowhere reachable unless a test serves pages.
+    [[nodiscard]] virtual Workspace::Network network() const { return {}; }
 
     void TearDown() override
     {
