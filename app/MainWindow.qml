@@ -85,21 +85,39 @@ ApplicationWindow {
     }
 
     SheetHost {
-        // The vendor report goes here.
         objectName: "vendorReportSheet"
-        title: window.workspace.vendorCancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
         width: 800
         height: 560
         shown: window.workspace.showVendorReport
         onClosed: window.workspace.showVendorReport = false
+        contentItem: VendorReport {
+            entries: window.workspace.vendorReportModel
+            pageCount: window.workspace.vendorPageCount
+            cancelled: window.workspace.vendorCancelled
+            onInspect: entryId => {
+                window.workspace.inspect(entryId);
+                window.workspace.showVendorReport = false;
+            }
+            onOpenLink: address => window.workspace.openLink(address)
+            onDismissed: window.workspace.showVendorReport = false
+        }
     }
 
     SheetHost {
-        // The source editor of the selected entry goes here.
         objectName: "sourceEditorSheet"
         width: 660
         shown: window.workspace.editingSource
         onClosed: window.workspace.editingSource = false
+        onAboutToShow: sourceEditor.start(window.workspace.sourceEditorText())
+        contentItem: SourceEditor {
+            id: sourceEditor
+            // Without the selected entry in the list there is nothing to assign a page to.
+            visible: window.workspace.entryDetails.present
+            appName: window.workspace.entryDetails.name
+            onSaved: address => window.workspace.saveSourceOverride(address)
+            onRemoved: window.workspace.removeSourceOverride()
+            onCancelled: window.workspace.editingSource = false
+        }
     }
 
     AboutDialog {
