@@ -90,7 +90,10 @@ ApplicationWindow {
         height: 560
         shown: window.workspace.showVendorReport
         onClosed: window.workspace.showVendorReport = false
+        // Qt 6.4 does not pass a change of the application palette (light to dark) on to a popup's content; the
+        // window's palette, bound here, does reach it.
         contentItem: VendorReport {
+            palette: window.palette
             entries: window.workspace.vendorReportModel
             pageCount: window.workspace.vendorPageCount
             cancelled: window.workspace.vendorCancelled
@@ -111,6 +114,7 @@ ApplicationWindow {
         onAboutToShow: sourceEditor.start(window.workspace.sourceEditorText())
         contentItem: SourceEditor {
             id: sourceEditor
+            palette: window.palette
             // Without the selected entry in the list there is nothing to assign a page to.
             visible: window.workspace.entryDetails.present
             appName: window.workspace.entryDetails.name
