@@ -9,6 +9,7 @@
 #include "manufacturer/vendor_source.h"
 #include "tests/app/dark_palette.h"
 #include "tests/app/window_fixture.h"
+#include "tests/workspace/vendor_records.h"
 #include "tests/workspace/workspace_records.h"
 
 namespace {
@@ -20,27 +21,6 @@ const QString kNoSourceInfo = QStringLiteral(
 const QString kFailedInfo = QStringLiteral(
     "Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler stehen bei den betroffenen Einträgen.");
 const QString kInvalidAddress = QStringLiteral("Eine gültige HTTPS-Adresse ohne Zugangsdaten eingeben.");
-
-AppResult entry(const std::string& name, const std::string& identifier = "",
-                std::optional<VendorFinding> finding = std::nullopt)
-{
-    AppResult app;
-    app.name = name;
-    app.version = "3.0";
-    app.path = "/Applications/" + name + ".app";
-    app.bundleIdentifier = identifier;
-    app.vendorFinding = finding;
-    return app;
-}
-
-VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note)
-{
-    VendorFinding made;
-    made.status = status;
-    made.source = source;
-    made.note = note;
-    return made;
-}
 
 VendorFinding noSource()
 {
@@ -101,18 +81,18 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
     };
     const Case cases[] = {
         {"no entry has a source",
-         {entry("Alpha", "", noSource()), entry("Beta", "", noSource())},
+         {checkedEntry("Alpha", "", noSource()), checkedEntry("Beta", "", noSource())},
          0,
          false,
          "Ergebnis der Herstellerprüfung",
          kNoSourceInfo,
          {"0 unterschiedliche Webseiten erfolgreich abgerufen · 0 Einträge mit ausgewerteter Quelle · 0 Abruffehler · "
           "2 ohne Quelle",
-          "Alpha · 3.0", "Beta · 3.0"},
+          "Alpha · 2.1", "Beta · 2.1"},
          {QString::fromStdString(kAdvice), kFailedInfo}},
         {"every fetch failed",
-         {entry("Alpha", "a", finding(VendorStatus::failed, page, "Seite nicht gefunden (404).")),
-          entry("Beta", "", noSource())},
+         {checkedEntry("Alpha", "a", finding(VendorStatus::failed, page, "Seite nicht gefunden (404).")),
+          checkedEntry("Beta", "", noSource())},
          0,
          false,
          "Ergebnis der Herstellerprüfung",
@@ -120,8 +100,8 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
          {"Abruf fehlgeschlagen", "Seite nicht gefunden (404).", QString::fromStdString(page)},
          {kNoSourceInfo}},
         {"cancelled after pages were read",
-         {entry("Alpha", "a", finding(VendorStatus::incompatible, page, "Läuft laut Hersteller nicht.")),
-          entry("Beta", "b", finding(VendorStatus::supported, page, "Kompatibel."))},
+         {checkedEntry("Alpha", "a", finding(VendorStatus::incompatible, page, "Läuft laut Hersteller nicht.")),
+          checkedEntry("Beta", "b", finding(VendorStatus::supported, page, "Kompatibel."))},
          1,
          true,
          "Herstellerprüfung abgebrochen",
@@ -131,8 +111,8 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
           "0 ohne Quelle"},
          {kNoSourceInfo, kFailedInfo, "Ergebnis der Herstellerprüfung"}},
         {"sources that are no valid secure address",
-         {entry("Alpha", "a", finding(VendorStatus::review, "http://vendor.test/page", "Prüfen.")),
-          entry("Beta", "b", finding(VendorStatus::noStatement, "", "Keine Aussage."))},
+         {checkedEntry("Alpha", "a", finding(VendorStatus::review, "http://vendor.test/page", "Prüfen.")),
+          checkedEntry("Beta", "b", finding(VendorStatus::noStatement, "", "Keine Aussage."))},
          1,
          false,
          "Ergebnis der Herstellerprüfung",
@@ -186,7 +166,7 @@ TEST_F(VendorPanelsTest, PanelHeaderFollowsTheRunAndReopensTheReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        showReport({entry("Alpha", "", noSource())}, 0, c.cancelled);
+        showReport({checkedEntry("Alpha", "", noSource())}, 0, c.cancelled);
         shown().setShowVendorReport(false);
         const AccessibleTree panel = tree();
         EXPECT_TRUE(panel.names(c.header)) << panel.listing();
@@ -249,7 +229,7 @@ TEST_F(VendorPanelsTest, PanelStatesOnItsOwn)
 
 TEST_F(VendorPanelsTest, ShowInListClearsTheFiltersSelectsTheEntryAndClosesTheReport)
 {
-    const AppResult hidden = entry("Hidden Tool", "", noSource());
+    const AppResult hidden = checkedEntry("Hidden Tool", "", noSource());
     showReport({hidden}, 0);
     shown().setSearch(QStringLiteral("nothing matches this"));
     shown().setAttentionOnly(true);
@@ -271,7 +251,7 @@ TEST_F(VendorPanelsTest, ShowInListClearsTheFiltersSelectsTheEntryAndClosesTheRe
 TEST_F(VendorPanelsTest, ReportLinkOpensInTheBrowserAndReturnCloses)
 {
     const std::string page = "https://vendor.test/kompatibilitaet";
-    showReport({entry("Alpha", "a", finding(VendorStatus::supported, page, "Kompatibel."))}, 1);
+    showReport({checkedEntry("Alpha", "a", finding(VendorStatus::supported, page, "Kompatibel."))}, 1);
     press(QAccessible::Link, QString::fromStdString(page));
     ASSERT_EQ(desktop().opened.size(), 1u);
     EXPECT_EQ(desktop().opened[0], QUrl(QString::fromStdString(page)));
@@ -283,7 +263,7 @@ TEST_F(VendorPanelsTest, ReportLinkOpensInTheBrowserAndReturnCloses)
 
 TEST_F(VendorPanelsTest, SourceEditorChecksTheAddressAsItIsTyped)
 {
-    const AppResult app = entry("Studio Mixer", "com.example.mixer");
+    const AppResult app = checkedEntry("Studio Mixer", "com.example.mixer");
     WorkspaceRecords::showScan(shown(), {app});
     editSource(app);
     EXPECT_NE(tree().find(QAccessible::Dialog, QStringLiteral("Herstellerquelle für Studio Mixer")), nullptr)
@@ -323,8 +303,8 @@ TEST_F(VendorPanelsTest, SourceEditorChecksTheAddressAsItIsTyped)
 
 TEST_F(VendorPanelsTest, SourceEditorSavesTrimmedBuiltInOrRemoves)
 {
-    const AppResult word = entry("Microsoft Word", "com.microsoft.Word");
-    const AppResult mixer = entry("Studio Mixer", "com.example.mixer");
+    const AppResult word = checkedEntry("Microsoft Word", "com.microsoft.Word");
+    const AppResult mixer = checkedEntry("Studio Mixer", "com.example.mixer");
     WorkspaceRecords::showScan(shown(), {word, mixer});
     const std::string builtIn = VendorSource::resolve(word, std::nullopt)->url;
 
@@ -372,18 +352,18 @@ TEST_F(VendorPanelsTest, ScreenshotsOfTheReport)
 {
     const std::string page = "https://helpx.adobe.com/download-install/apps/system-requirements/apps-compatible-macos.html";
     std::vector<AppResult> items = {
-        entry("Photoshop", "com.adobe.Photoshop",
+        checkedEntry("Photoshop", "com.adobe.Photoshop",
               finding(VendorStatus::incompatible, page,
                       "Die Seite nennt Photoshop 2023 ausdrücklich als nicht lauffähig unter macOS 28.")),
-        entry("Lightroom Classic", "com.adobe.LightroomClassicCC7",
+        checkedEntry("Lightroom Classic", "com.adobe.LightroomClassicCC7",
               finding(VendorStatus::supported, page, "Die Seite nennt Lightroom Classic als kompatibel.")),
-        entry("Studio Mixer", "com.example.mixer",
+        checkedEntry("Studio Mixer", "com.example.mixer",
               finding(VendorStatus::failed, "https://vendor.test/kompatibilitaet",
                       "Die Seite konnte nicht geladen werden (Zeitüberschreitung).")),
-        entry("Legacy Synth", "", noSource()),
+        checkedEntry("Legacy Synth", "", noSource()),
     };
     for (int i = 0; i < 12; ++i) {
-        items.push_back(entry("Plug-in " + std::to_string(i + 1), "", noSource()));
+        items.push_back(checkedEntry("Plug-in " + std::to_string(i + 1), "", noSource()));
     }
     showReport(items, 1);
     screenshot("vendor-report");

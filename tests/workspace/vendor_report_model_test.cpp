@@ -3,29 +3,11 @@
 #include <QSignalSpy>
 
 #include "tests/workspace/workspace_fixture.h"
+#include "tests/workspace/vendor_records.h"
 #include "tests/workspace/workspace_records.h"
 #include "workspace/vendor_report_model.h"
 
 namespace {
-
-AppResult entry(const std::string& name, std::optional<VendorFinding> finding)
-{
-    AppResult app;
-    app.name = name;
-    app.version = "2.1";
-    app.path = "/Applications/" + name + ".app";
-    app.vendorFinding = finding;
-    return app;
-}
-
-VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note)
-{
-    VendorFinding made;
-    made.status = status;
-    made.source = source;
-    made.note = note;
-    return made;
-}
 
 QVariant cell(const QAbstractItemModel& model, int row, int role)
 {
@@ -62,7 +44,7 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
     };
     std::vector<AppResult> items;
     for (const Card& card : cards) {
-        items.push_back(entry(card.name, card.finding));
+        items.push_back(checkedEntry(card.name, "", card.finding));
     }
     Workspace& w = workspace();
     const VendorReportModel& model = *w.vendorReportModel();
@@ -88,7 +70,7 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
     EXPECT_EQ(model.missing(), 1);
 
     QSignalSpy counts(&model, &VendorReportModel::countsChanged);
-    WorkspaceRecords::showVendorRun(w, {entry("Failed", cards[2].finding)}, 0, true);
+    WorkspaceRecords::showVendorRun(w, {checkedEntry("Failed", "", cards[2].finding)}, 0, true);
     EXPECT_EQ(counts.count(), 1);
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(cell(model, 0, VendorReportModel::TitleRole).toString(), QStringLiteral("Failed · 2.1"));
@@ -101,8 +83,8 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
 TEST_F(VendorReportModelTest, LiveRunAddsCardsWithoutResettingThem)
 {
     Workspace& w = workspace();
-    WorkspaceRecords::showScan(w, {entry("Alpha", std::nullopt), entry("Beta", std::nullopt),
-                                   entry("Gamma", std::nullopt)});
+    WorkspaceRecords::showScan(w, {checkedEntry("Alpha"), checkedEntry("Beta"),
+                                   checkedEntry("Gamma")});
     const VendorReportModel& model = *w.vendorReportModel();
     QAbstractItemModelTester tester(w.vendorReportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
