@@ -348,7 +348,7 @@ TEST_F(VendorPanelsTest, SourceEditorSavesTrimmedBuiltInOrRemoves)
     EXPECT_TRUE(ManufacturerPreferences::loadSources(m_store).contains(word.bundleIdentifier));
 }
 
-TEST_F(VendorPanelsTest, ScreenshotsOfTheReport)
+TEST_F(VendorPanelsTest, ScreenshotsOfTheReportAndThePanel)
 {
     const std::string page = "https://helpx.adobe.com/download-install/apps/system-requirements/apps-compatible-macos.html";
     std::vector<AppResult> items = {
@@ -367,6 +367,9 @@ TEST_F(VendorPanelsTest, ScreenshotsOfTheReport)
     }
     showReport(items, 1);
     screenshot("vendor-report");
+    shown().setShowVendorReport(false);
+    screenshot("vendor-panel");
+    shown().setShowVendorReport(true);
 
     const QPalette light = QGuiApplication::palette();
     QGuiApplication::setPalette(darkPalette());
