@@ -111,9 +111,8 @@ ApplicationWindow {
         width: 660
         shown: window.workspace.editingSource
         onClosed: window.workspace.editingSource = false
-        onAboutToShow: sourceEditor.start(window.workspace.sourceEditorText())
+        onAboutToShow: (contentItem as SourceEditor).start(window.workspace.sourceEditorText())
         contentItem: SourceEditor {
-            id: sourceEditor
             palette: window.palette
             // Without the selected entry in the list there is nothing to assign a page to.
             visible: window.workspace.entryDetails.present
