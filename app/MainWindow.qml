@@ -85,21 +85,42 @@ ApplicationWindow {
     }
 
     SheetHost {
-        // The vendor report goes here.
         objectName: "vendorReportSheet"
-        title: window.workspace.vendorCancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
         width: 800
         height: 560
         shown: window.workspace.showVendorReport
         onClosed: window.workspace.showVendorReport = false
+        // Qt 6.4 does not pass a change of the application palette (light to dark) on to a popup's content; the
+        // window's palette, bound here, does reach it.
+        contentItem: VendorReport {
+            palette: window.palette
+            entries: window.workspace.vendorReportModel
+            pageCount: window.workspace.vendorPageCount
+            cancelled: window.workspace.vendorCancelled
+            onInspect: entryId => {
+                window.workspace.inspect(entryId);
+                window.workspace.showVendorReport = false;
+            }
+            onOpenLink: address => window.workspace.openLink(address)
+            onDismissed: window.workspace.showVendorReport = false
+        }
     }
 
     SheetHost {
-        // The source editor of the selected entry goes here.
         objectName: "sourceEditorSheet"
         width: 660
         shown: window.workspace.editingSource
         onClosed: window.workspace.editingSource = false
+        onAboutToShow: (contentItem as SourceEditor).start(window.workspace.sourceEditorText())
+        contentItem: SourceEditor {
+            palette: window.palette
+            // Without the selected entry in the list there is nothing to assign a page to.
+            visible: window.workspace.entryDetails.present
+            appName: window.workspace.entryDetails.name
+            onSaved: address => window.workspace.saveSourceOverride(address)
+            onRemoved: window.workspace.removeSourceOverride()
+            onCancelled: window.workspace.editingSource = false
+        }
     }
 
     AboutDialog {

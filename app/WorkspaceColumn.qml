@@ -45,11 +45,23 @@ Rectangle {
             workspace: column.workspace
         }
         PanelSurface {
-            // The vendor status panel goes here.
             objectName: "vendorPanelHost"
             Layout.fillWidth: true
             visible: column.workspace.vendorProgress !== ""
             padding: 12
+            VendorStatusPanel {
+                anchors.fill: parent
+                running: column.workspace.checkingVendors
+                cancelled: column.workspace.vendorCancelled
+                progressText: column.workspace.vendorProgress
+                checked: column.workspace.vendorReportModel.count
+                total: column.workspace.vendorTotal
+                pageCount: column.workspace.vendorPageCount
+                evaluated: column.workspace.vendorReportModel.evaluated
+                failed: column.workspace.vendorReportModel.failed
+                missing: column.workspace.vendorReportModel.missing
+                onShowReport: column.workspace.showVendorReport = true
+            }
         }
         FilterBar {
             Layout.fillWidth: true

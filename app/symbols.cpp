@@ -16,6 +16,7 @@ constexpr Mapping kMappings[] = {
     {"internaldrive", "storage"},
     {"folder.badge.gearshape", "folder_special"},
     {"info.circle", "info_outline"},
+    {"network", "language"},
     {"checkmark.circle", "check_circle_outline"},
     {"pause.circle.fill", "pause_circle_filled"},
     {"play.fill", "play_arrow"},

@@ -7,6 +7,7 @@
 #include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
+#include "workspace/vendor_report_model.h"
 #include "workspace/workspace.h"
 
 struct WorkspaceForeign {
@@ -34,5 +35,12 @@ struct EntryDetailsForeign {
     Q_GADGET
     QML_FOREIGN(EntryDetails)
     QML_NAMED_ELEMENT(EntryDetails)
+    QML_UNCREATABLE("Owned by the workspace")
+};
+
+struct VendorReportModelForeign {
+    Q_GADGET
+    QML_FOREIGN(VendorReportModel)
+    QML_NAMED_ELEMENT(VendorReportModel)
     QML_UNCREATABLE("Owned by the workspace")
 };

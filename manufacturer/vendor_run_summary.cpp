@@ -1,35 +1,26 @@
 #include "manufacturer/vendor_run_summary.h"
 
-#include <algorithm>
-
-namespace {
-
-// Entries without a finding are never counted, whatever the test.
-template <class Test> std::size_t countFindings(const std::vector<AppResult>& items, Test test)
+VendorRunSummary::Counts& VendorRunSummary::Counts::operator+=(const Counts& other)
 {
-    return std::size_t(std::count_if(items.begin(), items.end(), [&](const AppResult& app) {
-        return app.vendorFinding && test(app.vendorFinding->status);
-    }));
+    evaluated += other.evaluated;
+    missing += other.missing;
+    failed += other.failed;
+    negative += other.negative;
+    return *this;
 }
 
-} // namespace
-
-std::size_t VendorRunSummary::evaluated() const
+VendorRunSummary::Counts VendorRunSummary::count(std::span<const AppResult> items)
 {
-    return countFindings(items, isEvaluated);
-}
-
-std::size_t VendorRunSummary::missing() const
-{
-    return countFindings(items, [](VendorStatus status) { return status == VendorStatus::noSource; });
-}
-
-std::size_t VendorRunSummary::failed() const
-{
-    return countFindings(items, [](VendorStatus status) { return status == VendorStatus::failed; });
-}
-
-std::size_t VendorRunSummary::negative() const
-{
-    return countFindings(items, [](VendorStatus status) { return isNegative(status); });
+    Counts counts;
+    for (const AppResult& app : items) {
+        if (!app.vendorFinding) {
+            continue;
+        }
+        const VendorStatus status = app.vendorFinding->status;
+        counts.evaluated += isEvaluated(status) ? 1 : 0;
+        counts.missing += status == VendorStatus::noSource ? 1 : 0;
+        counts.failed += status == VendorStatus::failed ? 1 : 0;
+        counts.negative += isNegative(status) ? 1 : 0;
+    }
+    return counts;
 }

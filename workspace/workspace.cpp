@@ -16,6 +16,7 @@
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
 #include "workspace/scan_run.h"
+#include "workspace/vendor_report_model.h"
 #include "workspace/vendor_task.h"
 
 namespace {
@@ -46,6 +47,7 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
 {
     m_resultsModel = new ResultsModel(*this);
     m_navigationModel = new NavigationModel(*this);
+    m_vendorReportModel = new VendorReportModel(*this);
     m_entryDetails = new EntryDetails(this);
     // The shown entry follows its selection, its record (a finding written or cleared, a new list) and the
     // assignments that pick its page.
@@ -64,15 +66,6 @@ Workspace::~Workspace()
 {
     m_vendorTask.reset();
     m_scanRun.reset();
-}
-
-template <class T> void Workspace::assign(T& field, T value, void (Workspace::*changed)())
-{
-    if (field == value) {
-        return;
-    }
-    field = std::move(value);
-    emit(this->*changed)();
 }
 
 std::vector<AppResult> Workspace::filtered() const
@@ -471,8 +464,12 @@ void Workspace::recordFinding(const std::string& id, const VendorFinding& findin
 void Workspace::followVendorRun()
 {
     const VendorRun& run = m_vendorTask->run();
-    if (run.runResults().size() != m_vendorRunResults.size()) {
-        m_vendorRunResults = run.runResults();
+    // The run only appends: copying its whole list per step would make a long run quadratic.
+    const std::size_t known = m_vendorRunResults.size();
+    if (run.runResults().size() > known) {
+        m_vendorRunResults.insert(m_vendorRunResults.end(), run.runResults().begin() + std::ptrdiff_t(known),
+                                  run.runResults().end());
+        emit vendorRunResultsGrown(known);
         emit vendorRunResultsChanged();
     }
     assign(m_vendorPageCount, int(run.pageCount()), &Workspace::vendorPageCountChanged);

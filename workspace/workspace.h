@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QList>
@@ -32,6 +33,7 @@ class EntryDetails;
 class NavigationModel;
 class ResultsModel;
 class ScanRun;
+class VendorReportModel;
 class VendorTask;
 
 class Workspace : public QObject {
@@ -39,6 +41,7 @@ class Workspace : public QObject {
     Q_MOC_INCLUDE("workspace/entry_details.h")
     Q_MOC_INCLUDE("workspace/navigation_model.h")
     Q_MOC_INCLUDE("workspace/results_model.h")
+    Q_MOC_INCLUDE("workspace/vendor_report_model.h")
     Q_MOC_INCLUDE("workspace/vendor_task.h")
     // The window's 27 stored fields, in the order the window's description gives them.
     Q_PROPERTY(std::vector<AppResult> results READ results NOTIFY resultsChanged FINAL)
@@ -87,6 +90,8 @@ class Workspace : public QObject {
     Q_PROPERTY(QString evaluatedCountText READ evaluatedCountText NOTIFY countsChanged FINAL)
     Q_PROPERTY(ResultsModel* resultsModel READ resultsModel CONSTANT FINAL)
     Q_PROPERTY(NavigationModel* navigationModel READ navigationModel CONSTANT FINAL)
+    // The last vendor run's entries as the report lists them, with the run's counts.
+    Q_PROPERTY(VendorReportModel* vendorReportModel READ vendorReportModel CONSTANT FINAL)
     // The selected entry as the details pane shows it, looked up in the whole list.
     Q_PROPERTY(EntryDetails* entryDetails READ entryDetails CONSTANT FINAL)
 
@@ -152,6 +157,7 @@ public:
     [[nodiscard]] QString evaluatedCountText() const;
     [[nodiscard]] ResultsModel* resultsModel() const { return m_resultsModel; }
     [[nodiscard]] NavigationModel* navigationModel() const { return m_navigationModel; }
+    [[nodiscard]] VendorReportModel* vendorReportModel() const { return m_vendorReportModel; }
     [[nodiscard]] EntryDetails* entryDetails() const { return m_entryDetails; }
 
     void setWholeMac(bool value);
@@ -221,6 +227,8 @@ signals:
     void vendorProgressChanged();
     void vendorTaskChanged();
     void vendorRunResultsChanged();
+    // Emitted just before vendorRunResultsChanged when entries were only appended, from index `from` on.
+    void vendorRunResultsGrown(std::size_t from);
     void vendorTotalChanged();
     void vendorPageCountChanged();
     void vendorCancelledChanged();
@@ -234,7 +242,15 @@ signals:
     void countsChanged();
 
 private:
-    template <class T> void assign(T& field, T value, void (Workspace::*changed)());
+    // The one writer of a plain field: compare, assign, announce. Defined here, as the tests' record seam uses it.
+    template <class T> void assign(T& field, T value, void (Workspace::*changed)())
+    {
+        if (field == value) {
+            return;
+        }
+        field = std::move(value);
+        emit(this->*changed)();
+    }
     void setResults(std::vector<AppResult> value);
     void setScanning(bool value);
     void setScanProgress(ScanProgress value);
@@ -294,6 +310,7 @@ private:
     ResultCounts m_counts;
     ResultsModel* m_resultsModel = nullptr;
     NavigationModel* m_navigationModel = nullptr;
+    VendorReportModel* m_vendorReportModel = nullptr;
     EntryDetails* m_entryDetails = nullptr;
 
     // The views' tests show records they built themselves, as a finished scan or vendor run would leave them.

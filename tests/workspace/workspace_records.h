@@ -13,8 +13,7 @@ public:
     static void showScan(Workspace& workspace, std::vector<AppResult> records)
     {
         workspace.setResults(std::move(records));
-        workspace.m_scanned = true;
-        emit workspace.scannedChanged();
+        workspace.assign(workspace.m_scanned, true, &Workspace::scannedChanged);
     }
 
     // The outcome of a vendor run over `items`, with its report shown.
@@ -23,10 +22,8 @@ public:
         const QString count = QString::number(items.size());
         workspace.m_vendorRunResults = std::move(items);
         emit workspace.vendorRunResultsChanged();
-        workspace.m_vendorPageCount = pageCount;
-        emit workspace.vendorPageCountChanged();
-        workspace.m_vendorCancelled = cancelled;
-        emit workspace.vendorCancelledChanged();
+        workspace.assign(workspace.m_vendorPageCount, pageCount, &Workspace::vendorPageCountChanged);
+        workspace.assign(workspace.m_vendorCancelled, cancelled, &Workspace::vendorCancelledChanged);
         workspace.setVendorProgress(cancelled ? QStringLiteral("Online-Prüfung abgebrochen. %1/%1 Einträge geprüft.").arg(count)
                                               : QStringLiteral("Herstellerprüfung abgeschlossen: %1 Einträge.").arg(count));
         workspace.setShowVendorReport(true);

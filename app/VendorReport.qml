@@ -1,0 +1,158 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvara
+
+// The last vendor run entry by entry: its counts, why no page was read, and one card per checked entry with
+// the way back to the entry in the list.
+ColumnLayout {
+    id: report
+
+    property VendorReportModel entries
+    property int pageCount
+    property bool cancelled
+    readonly property string title: cancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
+    readonly property color alarm: "#ff3b30"
+
+    signal inspect(string entryId)
+    signal openLink(string address)
+    signal dismissed
+
+    spacing: 16
+    focus: true
+    Keys.onReturnPressed: dismissed()
+    Keys.onEnterPressed: dismissed()
+    // The sheet itself is no item a screen reader can see; its content stands for it, named by the title.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    Label {
+        text: report.title
+        font.pixelSize: 17
+        font.bold: true
+    }
+    Label {
+        Layout.fillWidth: true
+        text: report.pageCount + " unterschiedliche Webseiten erfolgreich abgerufen · " + report.entries.evaluated
+              + " Einträge mit ausgewerteter Quelle · " + report.entries.failed + " Abruffehler · "
+              + report.entries.missing + " ohne Quelle"
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        visible: report.pageCount === 0
+        spacing: 6
+        SymbolIcon {
+            Layout.alignment: Qt.AlignTop
+            symbol: "info.circle"
+            font.pixelSize: 15
+        }
+        Label {
+            Layout.fillWidth: true
+            text: report.entries.failed > 0
+                  ? "Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler stehen bei den betroffenen Einträgen."
+                  : "Es wurde keine Webseite abgerufen, weil für diese Einträge keine Herstellerquelle hinterlegt ist."
+            wrapMode: Text.Wrap
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        text: "Quellen sind für Adobe, Microsoft Office und Zoom hinterlegt. Weitere offizielle Support-Seiten kannst du in den Eintragsdetails über „Quelle ändern“ ergänzen. Fehlende Angaben bestätigen keine Kompatibilität."
+        font.pixelSize: 10
+        color: palette.placeholderText
+        wrapMode: Text.Wrap
+    }
+    ListView {
+        id: cards
+        objectName: "vendorReportCards"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        spacing: 12
+        model: report.entries
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            policy: ScrollBar.AlwaysOn
+        }
+        delegate: Rectangle {
+            id: card
+
+            required property string entryId
+            required property string title
+            required property string statusText
+            required property bool incompatible
+            required property string link
+            required property string note
+
+            width: cards.width - scrollBar.width - 4
+            implicitHeight: content.implicitHeight + 20
+            radius: 8
+            // The platform's fourth-level fill at 40 %: the text colour, faintly, so it works in both appearances.
+            color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.1 * 0.4)
+
+            ColumnLayout {
+                id: content
+                anchors.fill: parent
+                anchors.margins: 10
+                spacing: 4
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    SymbolIcon {
+                        visible: card.incompatible
+                        symbol: "exclamationmark.triangle.fill"
+                        font.pixelSize: 14
+                        color: report.alarm
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: card.title
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    TextButton {
+                        text: "In Liste zeigen"
+                        font.pixelSize: 11
+                        topPadding: 2
+                        bottomPadding: 2
+                        onClicked: report.inspect(card.entryId)
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.statusText
+                    color: card.incompatible ? report.alarm : palette.windowText
+                    wrapMode: Text.Wrap
+                }
+                LinkButton {
+                    Layout.maximumWidth: content.width
+                    visible: card.link !== ""
+                    text: card.link
+                    font.pixelSize: 10
+                    onClicked: report.openLink(card.link)
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: card.note !== ""
+                    text: card.note
+                    font.pixelSize: 10
+                    color: palette.placeholderText
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Item {
+            Layout.fillWidth: true
+        }
+        TextButton {
+            text: "Schließen"
+            highlighted: true
+            onClicked: report.dismissed()
+        }
+    }
+}

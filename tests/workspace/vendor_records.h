@@ -1,0 +1,29 @@
+// Entries with the findings a vendor run leaves on them, built by the tests of the vendor report and panels.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "inventory/app_result.h"
+
+// Version 2.1, under /Applications, keyed by `identifier` when it is given and by its path otherwise.
+inline AppResult checkedEntry(const std::string& name, const std::string& identifier = "",
+                              std::optional<VendorFinding> finding = std::nullopt)
+{
+    AppResult app;
+    app.name = name;
+    app.version = "2.1";
+    app.path = "/Applications/" + name + ".app";
+    app.bundleIdentifier = identifier;
+    app.vendorFinding = finding;
+    return app;
+}
+
+inline VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note)
+{
+    VendorFinding made;
+    made.status = status;
+    made.source = source;
+    made.note = note;
+    return made;
+}

@@ -1,0 +1,53 @@
+// `VendorReportModel`: the vendor report's cards — one per entry of the last vendor run, in check order — with
+// everything a card shows, and the run's summary counts for the report and the status panel. It follows the
+// workspace's run results: while a run grows them it announces the new cards and counts only those. Main thread.
+#pragma once
+
+#include <cstddef>
+
+#include <QAbstractListModel>
+
+#include "manufacturer/vendor_run_summary.h"
+
+class Workspace;
+
+class VendorReportModel : public QAbstractListModel {
+    Q_OBJECT
+    // The number of entries the run has checked so far.
+    Q_PROPERTY(int count READ count NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int evaluated READ evaluated NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int failed READ failed NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int missing READ missing NOTIFY countsChanged FINAL)
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,        // name · version
+        StatusTextRole,   // the finding's status, "Nicht geprüft" without one
+        IncompatibleRole, // the finding says the entry does not run
+        LinkRole,         // the finding's source when it is a valid secure address, else empty
+        NoteRole,         // empty without a finding and for an entry without a source
+    };
+
+    explicit VendorReportModel(Workspace& workspace);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] int count() const { return int(m_count); }
+    [[nodiscard]] int evaluated() const { return int(m_counts.evaluated); }
+    [[nodiscard]] int failed() const { return int(m_counts.failed); }
+    [[nodiscard]] int missing() const { return int(m_counts.missing); }
+
+signals:
+    void countsChanged();
+
+private:
+    void grow(std::size_t from);
+    void reset();
+
+    Workspace& m_workspace;
+    std::size_t m_count = 0; // the cards announced to the views
+    VendorRunSummary::Counts m_counts;
+    bool m_grown = false; // the change that follows a growth is that growth, already announced
+};
