@@ -13,6 +13,7 @@ ScrollView {
 
     implicitHeight: content.implicitHeight + topPadding + bottomPadding
     padding: 16
+    clip: true
     contentWidth: availableWidth
     background: Rectangle {
         color: AppPalette.inset

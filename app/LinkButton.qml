@@ -29,8 +29,10 @@ Item {
     Accessible.focusable: true
     Accessible.onPressAction: if (enabled) clicked()
 
+    // Given less room than its text needs (a long address), the text is shortened in the middle.
     RowLayout {
         id: content
+        width: link.width
         spacing: 4
         SymbolIcon {
             visible: link.symbol !== ""
@@ -40,7 +42,9 @@ Item {
         }
         Label {
             id: caption
+            Layout.fillWidth: true
             text: link.text
+            elide: Text.ElideMiddle
             font.pixelSize: 11
             font.underline: hover.hovered || link.activeFocus
             color: AppPalette.emerald

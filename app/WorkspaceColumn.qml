@@ -70,6 +70,8 @@ Rectangle {
         ResultsSection {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The table keeps a few rows in view; the details give way first and scroll inside.
+            Layout.minimumHeight: 100
             workspace: column.workspace
             ResultsTable {
                 objectName: "resultsTable"
@@ -85,7 +87,9 @@ Rectangle {
                 objectName: "detailsHost"
                 Layout.fillWidth: true
                 Layout.maximumHeight: 230
+                Layout.minimumHeight: Math.min(implicitHeight, 72)
                 Layout.preferredHeight: implicitHeight
+                Layout.fillHeight: true
                 workspace: column.workspace
             }
         }

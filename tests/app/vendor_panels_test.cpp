@@ -58,11 +58,14 @@ protected:
 
     [[nodiscard]] QString addressField() const { return child("sourceAddressField")->property("text").toString(); }
 
+    // How many of the report's texts and controls have this name; the table's cells behind the sheet are not
+    // counted.
     [[nodiscard]] int countNamed(const QString& name) const
     {
         const AccessibleTree now = tree();
-        return int(std::count_if(now.nodes().begin(), now.nodes().end(),
-                                 [&](const AccessibleNode& node) { return node.name == name; }));
+        return int(std::count_if(now.nodes().begin(), now.nodes().end(), [&](const AccessibleNode& node) {
+            return node.name == name && node.role != QAccessible::Cell;
+        }));
     }
 };
 
