@@ -9,6 +9,7 @@
 
 #include "tests/app/window_fixture.h"
 #include "tests/support/https_test_server.h"
+#include "tests/workspace/loopback_network.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ protected:
 
     [[nodiscard]] Workspace::Network network() const override
     {
-        Workspace::Network network;
-        network.hosts.microsoft = "ms.test:" + std::to_string(s_server->port());
-        network.transport.idleTimeout = 5s;
-        network.transport.totalTimeout = 15s;
-        network.transport.trustedCertificates = certificates().authorityPem;
-        network.transport.resolve = s_server->resolve(kHosts);
-        return network;
+        return loopbackNetwork(*s_server, certificates(), kHosts, "ms.test");
     }
 
     // Runs the event loop until `done` holds; false after 20 s.

@@ -8,6 +8,7 @@
 
 #include "manufacturer/manufacturer_preferences.h"
 #include "tests/support/https_test_server.h"
+#include "tests/workspace/loopback_network.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/results_model.h"
 
@@ -69,16 +70,7 @@ protected:
         s_stallThird = false;
     }
 
-    static Workspace::Network network()
-    {
-        Workspace::Network network;
-        network.hosts.microsoft = "ms.test:" + std::to_string(s_server->port());
-        network.transport.idleTimeout = 5s;
-        network.transport.totalTimeout = 15s;
-        network.transport.trustedCertificates = certificates().authorityPem;
-        network.transport.resolve = s_server->resolve(kHosts);
-        return network;
-    }
+    static Workspace::Network network() { return loopbackNetwork(*s_server, certificates(), kHosts, "ms.test"); }
 
     static std::string page(const std::string& path) { return s_server->url("vendor.test", path); }
 
