@@ -38,7 +38,7 @@ Item {
             visible: link.symbol !== ""
             symbol: link.symbol
             font.pixelSize: 13
-            color: AppPalette.emerald
+            color: AppPalette.link
         }
         Label {
             id: caption
@@ -47,7 +47,7 @@ Item {
             elide: Text.ElideMiddle
             font.pixelSize: 11
             font.underline: hover.hovered || link.activeFocus
-            color: AppPalette.emerald
+            color: AppPalette.link
             Accessible.ignored: true
         }
     }

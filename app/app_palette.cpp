@@ -39,6 +39,11 @@ QColor AppPalette::orange() const
     return m_dark ? QColor(0xff, 0xb3, 0x40) : QColor(0xc9, 0x34, 0x00);
 }
 
+QColor AppPalette::link() const
+{
+    return m_dark ? QColor(0x5f, 0xd4, 0xa0) : emerald();
+}
+
 bool AppPalette::isDark(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();

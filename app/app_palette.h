@@ -20,6 +20,8 @@ class AppPalette : public QObject {
     // The platform's red and orange for warning texts, in their higher-contrast forms: they colour small text.
     Q_PROPERTY(QColor red READ red NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor orange READ orange NOTIFY appearanceChanged FINAL)
+    // Links: the brand green, lightened in the dark appearance where the green itself is too dark to read.
+    Q_PROPERTY(QColor link READ link NOTIFY appearanceChanged FINAL)
 public:
     explicit AppPalette(QObject* parent = nullptr);
 
@@ -30,6 +32,7 @@ public:
     [[nodiscard]] QColor inset() const;
     [[nodiscard]] QColor red() const;
     [[nodiscard]] QColor orange() const;
+    [[nodiscard]] QColor link() const;
 
     // Dark when the palette's window colour is darker than its text; anything else, undecided included, is light.
     [[nodiscard]] static bool isDark(const QPalette& palette);

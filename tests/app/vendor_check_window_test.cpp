@@ -87,8 +87,8 @@ TEST_F(VendorCheckWindowTest, StatusPanelReportTableAndDetails)
                                                  "Intel-Warnungen bleiben in der Architekturspalte sichtbar.")));
         // The check holds the whole vendor section of a selected entry still.
         workspace.setSelection(QString::fromStdString(m_home.path("Applications/Word.app")));
-        const AccessibleNode* check =
-            tree().find(QAccessible::Button, QStringLiteral("Diesen Eintrag online prüfen"));
+        const AccessibleTree selected = tree();
+        const AccessibleNode* check = selected.find(QAccessible::Button, QStringLiteral("Diesen Eintrag online prüfen"));
         ASSERT_NE(check, nullptr);
         EXPECT_FALSE(check->enabled);
     }
