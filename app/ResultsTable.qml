@@ -14,7 +14,7 @@ Rectangle {
 
     // The fixed widths of columns 2 to 6; the first takes what is left.
     readonly property var fixedWidths: [115, 75, 110, 175, 110]
-    readonly property int nameWidth: Math.max(120, width - 2 * frameInset - 585)
+    readonly property int nameWidth: Math.max(120, width - 2 * frameInset - fixedWidths.reduce((a, b) => a + b, 0))
     readonly property int frameInset: 6
 
     color: palette.base

@@ -2,7 +2,6 @@
 // finding the views draw differently, read as a screen reader and the eye find them — accessible names, which
 // texts are there, and the colours the rules give.
 #include <algorithm>
-#include <chrono>
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,13 +10,12 @@
 #include "app/app_palette.h"
 #include "inventory/status_text.h"
 #include "tests/app/window_fixture.h"
+#include "tests/workspace/vendor_records.h"
 #include "tests/workspace/workspace_records.h"
 #include "workspace/display_text.h"
 #include "workspace/results_model.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kBrowserAdvice = QStringLiteral(
     "Browser-Erweiterung: Web-Code und gepackte Erweiterungen erlauben keine verlässliche "
@@ -46,12 +44,8 @@ AppResult record(const std::string& name, EntryKind kind, std::string_view statu
     return app;
 }
 
-VendorFinding finding(VendorStatus status, std::string note = "Eine Aussage des Herstellers.",
-                      std::string evidence = "", std::string source = "https://vendor.test/support")
-{
-    return {status, std::move(source), std::chrono::system_clock::time_point(1'765'000'000s), std::move(evidence),
-            std::move(note)};
-}
+const std::string kSource = "https://vendor.test/support";
+const std::string kNote = "Eine Aussage des Herstellers.";
 
 } // namespace
 
@@ -118,18 +112,18 @@ TEST_F(ResultViewsTest, TableColoursAndIconsFollowTheWarningAndTheFinding)
         const char* vendorHelp;
     };
     const Case cases[] = {
-        {record("Legacy Synth", EntryKind::application, StatusText::kIntelOnly, {}, finding(VendorStatus::review)),
+        {record("Legacy Synth", EntryKind::application, StatusText::kIntelOnly, {}, finding(VendorStatus::review, kSource, kNote)),
          "exclamationmark.triangle.fill", "Warnung", Ink::red, Ink::red, "Aussage manuell prüfen", Ink::orange,
          "Eine Aussage des Herstellers."},
         {record("Modern Editor", EntryKind::application, StatusText::kAppleSilicon), "app", "Programm", Ink::primary,
          Ink::secondary, "Nicht geprüft", Ink::secondary, "Noch keine Online-Prüfung durchgeführt."},
-        {record("Reverb", EntryKind::audioUnit, StatusText::kUniversal, {}, finding(VendorStatus::supported)),
+        {record("Reverb", EntryKind::audioUnit, StatusText::kUniversal, {}, finding(VendorStatus::supported, kSource, kNote)),
          "puzzlepiece.extension", "Audio Unit", Ink::primary, Ink::secondary, "Textfund: kompatibel", Ink::secondary,
          "Eine Aussage des Herstellers."},
-        {record("Old Tool", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::incompatible)),
+        {record("Old Tool", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::incompatible, kSource, kNote)),
          "exclamationmark.triangle.fill", "Warnung", Ink::red, Ink::red, "Textfund: läuft nicht", Ink::red,
          "Eine Aussage des Herstellers."},
-        {record("Capture", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::unsupported)),
+        {record("Capture", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::unsupported, kSource, kNote)),
          "app", "Programm", Ink::primary, Ink::secondary, "Textfund: nicht unterstützt", Ink::orange,
          "Eine Aussage des Herstellers."},
     };
@@ -317,12 +311,12 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
     const Case cases[] = {
         {"Plain Tool", "", std::nullopt, "no source", false, nullptr, false, false},
         {"Word", "com.microsoft.word", std::nullopt, "not yet", true, "support.microsoft.com", false, false},
-        {"Excel", "com.microsoft.excel", finding(VendorStatus::incompatible, "Läuft nicht.", "nicht kompatibel"),
+        {"Excel", "com.microsoft.excel", finding(VendorStatus::incompatible, kSource, "Läuft nicht.", "nicht kompatibel"),
          nullptr, true, "support.microsoft.com", true, true},
-        {"Zoom", "us.zoom.xos", finding(VendorStatus::unsupported), nullptr, true, "support.zoom.com", false, false},
-        {"Photo Tool", "com.adobe.photo", finding(VendorStatus::supported, "Kompatibel.", ""), nullptr, true,
+        {"Zoom", "us.zoom.xos", finding(VendorStatus::unsupported, kSource, kNote), nullptr, true, "support.zoom.com", false, false},
+        {"Photo Tool", "com.adobe.photo", finding(VendorStatus::supported, kSource, "Kompatibel."), nullptr, true,
          "helpx.adobe.com", false, false},
-        {"Failing", "", finding(VendorStatus::failed, "Abruf fehlgeschlagen: 404"), nullptr, false, nullptr, false,
+        {"Failing", "", finding(VendorStatus::failed, kSource, "Abruf fehlgeschlagen: 404"), nullptr, false, nullptr, false,
          false},
     };
     std::vector<AppResult> records;

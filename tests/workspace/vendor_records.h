@@ -1,6 +1,7 @@
 // Entries with the findings a vendor run leaves on them, built by the tests of the vendor report and panels.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -19,11 +20,11 @@ inline AppResult checkedEntry(const std::string& name, const std::string& identi
     return app;
 }
 
-inline VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note)
+// The moment every built finding was fetched.
+inline constexpr std::chrono::system_clock::time_point kCheckedAt{std::chrono::seconds(1'765'000'000)};
+
+inline VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note,
+                             const std::string& evidence = "")
 {
-    VendorFinding made;
-    made.status = status;
-    made.source = source;
-    made.note = note;
-    return made;
+    return {status, source, kCheckedAt, evidence, note};
 }
