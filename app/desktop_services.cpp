@@ -13,13 +13,16 @@ DesktopServices::DesktopServices(QString home, QObject* parent) : QObject(parent
 
 std::optional<QString> DesktopServices::saveLocation(const QString& proposedName)
 {
-    const QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Exportieren"),
-                                                      QDir(m_home).filePath(proposedName),
-                                                      QStringLiteral("CSV-Text (*.csv)"));
-    if (path.isEmpty()) {
+    QFileDialog dialog(nullptr, QStringLiteral("Exportieren"), QDir(m_home).filePath(proposedName),
+                       QStringLiteral("CSV-Text (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name given without a suffix gets ".csv", so that the file opens in a spreadsheet by double-click and
+    // the question whether to replace a file is asked about the file that is really written.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return path;
+    return dialog.selectedFiles().front();
 }
 
 std::optional<QList<QUrl>> DesktopServices::chooseFolders()

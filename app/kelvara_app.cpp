@@ -1,5 +1,6 @@
 #include "app/kelvara_app.h"
 
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlError>
 #include <QQmlEngine>
@@ -53,6 +54,8 @@ QQuickWindow* KelvaraApp::openWindow()
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    // Window managers and task switchers show this icon; without it they fall back to Qt's generic one.
+    view->setIcon(QIcon(QStringLiteral(":/qt/qml/Kelvara/icons/AppIcon.svg")));
     window->view.reset(view);
     // A window is hidden only by closing it; it is torn down after the close has been handled, not inside it.
     connect(view, &QWindow::visibleChanged, this, [this, view](bool visible) {

@@ -17,18 +17,13 @@
 #include "app/kelvara_app.h"
 #include "bench/bench_support.h"
 #include "bench/bench_tree.h"
+#include "tests/support/memory_preferences.h"
 #include "tests/workspace/scripted_platform.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(KelvaraPlugin)
 
 namespace {
-
-class NoPreferences final : public PreferencesStore {
-public:
-    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view) const override { return {}; }
-    bool setTextDictionary(std::string_view, const TextDictionary&) override { return true; }
-};
 
 void scanToEnd(Workspace& workspace)
 {
@@ -78,7 +73,7 @@ int main(int argc, char** argv)
 
     ScriptedPlatform platform;
     platform.home = QString::fromStdString(home.path());
-    NoPreferences preferences;
+    MemoryPreferences preferences;
     Workspace bare(platform, preferences);
     scanToEnd(bare);
 

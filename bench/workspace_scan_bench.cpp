@@ -15,7 +15,7 @@
 #include "bench/bench_tree.h"
 #include "inventory/scan_locations.h"
 #include "inventory/scanner.h"
-#include "manufacturer/preferences_store.h"
+#include "tests/support/memory_preferences.h"
 #include "tests/workspace/scripted_platform.h"
 #include "workspace/results_model.h"
 #include "workspace/workspace.h"
@@ -49,12 +49,6 @@ public:
     std::vector<double> growing; // snapshots that brought new entries, and the final report
 };
 
-class NoPreferences final : public PreferencesStore {
-public:
-    [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view) const override { return {}; }
-    bool setTextDictionary(std::string_view, const TextDictionary&) override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,7 +68,7 @@ int main(int argc, char** argv)
 
     ScriptedPlatform platform;
     platform.home = QString::fromStdString(home.path());
-    NoPreferences preferences;
+    MemoryPreferences preferences;
     Workspace workspace(platform, preferences);
     application.watched = &workspace;
     QObject::connect(&workspace, &Workspace::resultsChanged, [&] { ++application.replaced; });

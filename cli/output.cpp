@@ -86,9 +86,14 @@ ExitStatus OutputStream::finish()
 
 namespace Output {
 
-ExitStatus fail(ExitStatus status, std::string_view message)
+void notice(std::string_view message)
 {
     std::fprintf(stderr, "kelvara-cli: %.*s\n", int(message.size()), message.data());
+}
+
+ExitStatus fail(ExitStatus status, std::string_view message)
+{
+    notice(message);
     return status;
 }
 

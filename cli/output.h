@@ -38,7 +38,10 @@ namespace Output {
 // Writes `text` to stdout, or atomically to `file`; see OutputStream::finish.
 ExitStatus deliver(std::string_view text, const std::optional<std::string>& file);
 
-// "kelvara-cli: <message>" on stderr, and the status to return.
+// "kelvara-cli: <message>" on stderr.
+void notice(std::string_view message);
+
+// The same, and the status to return.
 ExitStatus fail(ExitStatus status, std::string_view message);
 
 } // namespace Output

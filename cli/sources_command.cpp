@@ -34,9 +34,11 @@ std::optional<std::string> acceptedAddress(std::string_view text)
     return trimmed;
 }
 
-ExitStatus save(SettingsStore& store, const SourceOverrides& overrides)
+// Changes the stored assignments as they are now, under the store's lock, so that what another window or
+// kelvara-cli stores at the same time is kept.
+ExitStatus update(SettingsStore& store, const PreferencesStore::Change& change)
 {
-    if (!ManufacturerPreferences::saveSources(store, overrides)) {
+    if (!ManufacturerPreferences::updateSources(store, change)) {
         return Output::fail(ExitStatus::Io, "the assignments could not be stored");
     }
     return ExitStatus::Ok;
@@ -53,7 +55,7 @@ ExitStatus importFrom(std::string_view file, SettingsStore& store)
         return Output::fail(ExitStatus::Io, "the assignments must be one JSON object of page addresses by key");
     }
     // Every entry is checked before anything is stored: all of them, or none.
-    SourceOverrides overrides = ManufacturerPreferences::loadSources(store);
+    SourceOverrides imported;
     std::string rejected;
     for (const auto& [key, url] : value.items()) {
         const auto accepted = url.is_string() ? acceptedAddress(url.get_ref<const std::string&>()) : std::nullopt;
@@ -62,13 +64,17 @@ ExitStatus importFrom(std::string_view file, SettingsStore& store)
                         ("'" + key + "': " + (url.is_string() ? "'" + url.get<std::string>() + "'" : url.dump()));
             continue;
         }
-        overrides[key] = *accepted;
+        imported[key] = *accepted;
     }
     if (!rejected.empty()) {
         return Output::fail(ExitStatus::Io,
                             "nothing stored; not an https address with a host and without user name: " + rejected);
     }
-    return save(store, overrides);
+    return update(store, [&](SourceOverrides& stored) {
+        for (auto& [key, url] : imported) {
+            stored[key] = url;
+        }
+    });
 }
 
 ExitStatus run(std::span<const std::string_view> args)
@@ -82,27 +88,29 @@ ExitStatus run(std::span<const std::string_view> args)
                             "sources needs one of: list, set KEY URL, remove KEY, import FILE, export");
     }
     SettingsStore store;
-    SourceOverrides overrides = ManufacturerPreferences::loadSources(store);
+    if (!store.readable()) {
+        Output::notice("the stored assignments could not be read safely and count as none; the next change "
+                       "stores them anew");
+    }
     if (listing) {
-        return Output::deliver(dictionaryJson(overrides), std::nullopt);
+        return Output::deliver(dictionaryJson(ManufacturerPreferences::loadSources(store)), std::nullopt);
     }
     if (verb == "import") {
         return importFrom(operands == 1 ? args[1] : std::string_view("-"), store);
     }
     const std::string key(args[1]);
     if (verb == "remove") {
-        if (overrides.erase(key) == 0) {
-            return Output::fail(ExitStatus::Io, "no assignment for '" + key + "'");
-        }
-        return save(store, overrides);
+        bool removed = false;
+        const ExitStatus status = update(store, [&](SourceOverrides& stored) { removed = stored.erase(key) > 0; });
+        return status == ExitStatus::Ok && !removed ? Output::fail(ExitStatus::Io, "no assignment for '" + key + "'")
+                                                    : status;
     }
     const auto accepted = acceptedAddress(args[2]);
     if (key.empty() || !accepted) {
         return Output::fail(ExitStatus::Usage,
                             "'" + std::string(args[2]) + "' is not an https address with a host and without user name");
     }
-    overrides[key] = *accepted;
-    return save(store, overrides);
+    return update(store, [&](SourceOverrides& stored) { stored[key] = *accepted; });
 }
 
 } // namespace

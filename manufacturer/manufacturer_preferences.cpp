@@ -9,7 +9,12 @@ SourceOverrides loadSources(const PreferencesStore& store)
 
 bool saveSources(PreferencesStore& store, const SourceOverrides& overrides)
 {
-    return store.setTextDictionary(kSourceOverridesKey, overrides);
+    return updateSources(store, [&](SourceOverrides& stored) { stored = overrides; }).has_value();
+}
+
+std::optional<SourceOverrides> updateSources(PreferencesStore& store, const PreferencesStore::Change& change)
+{
+    return store.updateTextDictionary(kSourceOverridesKey, change);
 }
 
 } // namespace ManufacturerPreferences

@@ -16,7 +16,12 @@ inline constexpr std::string_view kSourceOverridesKey = "manufacturerSourceOverr
 // is dropped, not only its bad entries; the next save overwrites it).
 SourceOverrides loadSources(const PreferencesStore& store);
 
-// Replaces the stored assignments with `overrides`; nothing is read back or merged. False on a failed write.
+// Replaces the stored assignments with `overrides`. False on a failed write.
 bool saveSources(PreferencesStore& store, const SourceOverrides& overrides);
+
+// Changes the stored assignments as they are now, so that assignments another window or kelvara-cli stored
+// meanwhile are kept: a writer changes only its own keys. The assignments as stored afterwards; no value on a
+// failed write.
+std::optional<SourceOverrides> updateSources(PreferencesStore& store, const PreferencesStore::Change& change);
 
 } // namespace ManufacturerPreferences

@@ -2,6 +2,7 @@
 // a map in tests). Only the shapes the manufacturer layer stores are offered. Main thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,7 +18,12 @@ public:
     // whose values are all texts.
     [[nodiscard]] virtual std::optional<TextDictionary> textDictionary(std::string_view key) const = 0;
 
-    // Replaces the value under `key` so that a crash during the write leaves the old value or the new one.
-    // False when the store could not be written.
-    virtual bool setTextDictionary(std::string_view key, const TextDictionary& value) = 0;
+    using Change = std::function<void(TextDictionary&)>;
+
+    // Applies `change` to the dictionary under `key` as it is stored now (empty when there is none or it has the
+    // wrong shape) and writes the result, as one step against every other writer of the store, also in other
+    // processes: what another writer stored meanwhile under other entries is kept. A crash during the write
+    // leaves the old value or the new one. The dictionary as stored; no value when the store could not be
+    // written.
+    virtual std::optional<TextDictionary> updateTextDictionary(std::string_view key, const Change& change) = 0;
 };

@@ -21,12 +21,21 @@ SourceOverrideSave setSourceOverride(const AppResult& app, const std::optional<s
                                      PreferencesStore& store)
 {
     const std::string key = sourceKey(app);
-    if (text) {
-        overrides[key] = *text;
+    const auto change = [&](SourceOverrides& dictionary) {
+        if (text) {
+            dictionary[key] = *text;
+        } else {
+            dictionary.erase(key);
+        }
+    };
+    // Only this key changes in the store; what others stored meanwhile comes back with the result.
+    auto stored = ManufacturerPreferences::updateSources(store, change);
+    SourceOverrideSave save{.stored = stored.has_value(), .clearedRows = {}};
+    if (stored) {
+        overrides = std::move(*stored);
     } else {
-        overrides.erase(key);
+        change(overrides);
     }
-    SourceOverrideSave save{.stored = ManufacturerPreferences::saveSources(store, overrides), .clearedRows = {}};
     for (std::size_t row = 0; row < results.size(); ++row) {
         AppResult& result = results[row];
         if (result.vendorFinding && sourceKey(result) == key) {

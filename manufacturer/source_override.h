@@ -28,8 +28,8 @@ struct SourceOverrideSave {
     bool operator==(const SourceOverrideSave&) const = default;
 };
 
-// Sets (or, without `text`, removes) the assignment for `app`'s source key, persists the whole dictionary and
-// clears the vendor finding of every entry in `results` that shares the key, since the finding no longer
+// Sets (or, without `text`, removes) the assignment for `app`'s source key in the store, takes over the
+// store's current assignments (others' included) into `overrides`, and clears the vendor finding of every entry in `results` that shares the key, since the finding no longer
 // matches its source.
 SourceOverrideSave setSourceOverride(const AppResult& app, const std::optional<std::string>& text,
                                      SourceOverrides& overrides, std::vector<AppResult>& results,

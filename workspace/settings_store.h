@@ -10,6 +10,12 @@ public:
     static constexpr const char* kApplication = "Kelvara";
 
     [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view key) const override;
-    // Written through QSettings' atomic sync: the new file is completed beside the old one and renamed over it.
-    bool setTextDictionary(std::string_view key, const TextDictionary& value) override;
+    // Under a lock that every window and kelvara-cli take for their changes and that ends with its holder, also
+    // a killed one. Written through QSettings' atomic sync: the new file is completed beside the old one and
+    // renamed over it.
+    std::optional<TextDictionary> updateTextDictionary(std::string_view key, const Change& change) override;
+
+    // False when the preferences file holds values Qt cannot read safely (see settings_file_shape.h); they are
+    // then read as absent, and the next change starts the file anew.
+    [[nodiscard]] bool readable() const;
 };

@@ -227,12 +227,27 @@ void Workspace::setEntryFilter(int value)
 
 void Workspace::setSelection(const QString& value)
 {
+    if (value != m_selection) {
+        refreshSourceOverrides(); // the details of the newly shown entry name its page
+    }
     assign(m_selection, value, &Workspace::selectionChanged);
 }
 
 void Workspace::setEditingSource(bool value)
 {
+    if (value) {
+        refreshSourceOverrides(); // the editor offers what is stored now
+    }
     assign(m_editingSource, value, &Workspace::editingSourceChanged);
+}
+
+void Workspace::refreshSourceOverrides()
+{
+    SourceOverrides stored = ManufacturerPreferences::loadSources(m_store);
+    if (stored != m_sourceOverrides) {
+        m_sourceOverrides = std::move(stored);
+        emit sourceOverridesChanged();
+    }
 }
 
 void Workspace::setShowVendorReport(bool value)
@@ -431,6 +446,7 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
         setShowScanRequired(true);
         return;
     }
+    refreshSourceOverrides(); // the run checks the pages assigned now, also by another window or kelvara-cli
     assign(m_checkingVendors, true, &Workspace::checkingVendorsChanged);
     assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
     assign(m_vendorTotal, int(targets.size()), &Workspace::vendorTotalChanged);

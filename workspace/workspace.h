@@ -267,6 +267,8 @@ private:
     void finishVendorRun();
     void refilter(const std::vector<std::size_t>& changedRows = {});
     void showSelectedEntry();
+    // Takes over the assignments as stored now: another window or kelvara-cli may have changed them.
+    void refreshSourceOverrides();
     void recount();
 
     PlatformServices& m_platform;

@@ -15,10 +15,10 @@ bool enabledItem(QAccessibleInterface* object)
 
 } // namespace
 
-AccessibleTree::AccessibleTree(QWindow& window)
+AccessibleTree::AccessibleTree(QObject& root)
 {
-    if (QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window)) {
-        collect(root);
+    if (QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&root)) {
+        collect(top);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QAccessible>
 #include <QString>
 
-class QWindow;
+class QObject;
 
 struct AccessibleNode {
     QAccessible::Role role = QAccessible::NoRole;
@@ -22,7 +22,8 @@ struct AccessibleNode {
 
 class AccessibleTree {
 public:
-    explicit AccessibleTree(QWindow& window);
+    // `root`: a window, or a widget such as a dialog Qt draws itself.
+    explicit AccessibleTree(QObject& root);
 
     // The first object with this role and name, or none.
     [[nodiscard]] const AccessibleNode* find(QAccessible::Role role, const QString& name) const;

@@ -6,12 +6,13 @@ std::optional<TextDictionary> MemoryPreferences::textDictionary(std::string_view
     return it == values.end() ? std::nullopt : std::optional(it->second);
 }
 
-bool MemoryPreferences::setTextDictionary(std::string_view key, const TextDictionary& value)
+std::optional<TextDictionary> MemoryPreferences::updateTextDictionary(std::string_view key, const Change& change)
 {
     ++writes;
     if (!writable) {
-        return false;
+        return std::nullopt;
     }
-    values[std::string(key)] = value;
-    return true;
+    TextDictionary& value = values[std::string(key)];
+    change(value);
+    return value;
 }

@@ -9,7 +9,7 @@
 class MemoryPreferences final : public PreferencesStore {
 public:
     [[nodiscard]] std::optional<TextDictionary> textDictionary(std::string_view key) const override;
-    bool setTextDictionary(std::string_view key, const TextDictionary& value) override;
+    std::optional<TextDictionary> updateTextDictionary(std::string_view key, const Change& change) override;
 
     std::map<std::string, TextDictionary> values;
     int writes = 0;

@@ -26,6 +26,26 @@ AppResult entry(EntryKind kind, std::string_view status, std::vector<std::string
     return app;
 }
 
+// Another window or kelvara-cli assigns a page while this window is open: the details name it once the entry is
+// shown again, and the editor offers it.
+TEST_F(WorkspaceTest, DetailsPickUpAnAssignmentStoredElsewhere)
+{
+    application("Editor", "com.example.editor");
+    Workspace& shown = workspace();
+    ASSERT_TRUE(scanned(shown));
+    const QString entry = QString::fromStdString(shown.results().front().path);
+    shown.setSelection(entry);
+    EXPECT_FALSE(shown.entryDetails()->hasSource());
+
+    m_store.values[std::string(ManufacturerPreferences::kSourceOverridesKey)] = {
+        {"com.example.editor", "https://elsewhere.example/mac"}};
+    shown.setSelection(QString());
+    shown.setSelection(entry);
+    EXPECT_TRUE(shown.entryDetails()->hasSource());
+    shown.setEditingSource(true);
+    EXPECT_EQ(shown.sourceEditorText(), QStringLiteral("https://elsewhere.example/mac"));
+}
+
 } // namespace
 
 TEST(EntryDetails, AdviceByKindVerdictAndComponents)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include "manufacturer/manufacturer_preferences.h"
+#include "manufacturer/source_override.h"
 #include "tests/support/temp_tree.h"
 #include "workspace/settings_store.h"
 
@@ -119,12 +121,139 @@ TEST_F(SettingsStoreTest, AProcessKilledDuringASaveLeavesTheOldOrTheNewAssignmen
         const SourceOverrides loaded = ManufacturerPreferences::loadSources(store);
         ASSERT_TRUE(loaded == older || loaded == newer) << "round " << round << ": " << loaded.size() << " entries";
         seenNewer += loaded == newer ? 1 : 0;
-        // A writer killed between creating its lock file and writing its process id into it leaves a lock that
-        // QSettings treats as stale only after 30 seconds; the next save would wait that long.
-        std::filesystem::remove(settingsFile() + ".lock");
         ASSERT_TRUE(ManufacturerPreferences::saveSources(store, older));
     }
     RecordProperty("roundsEndingWithTheNewerAssignments", seenNewer);
+}
+
+// Runs `body` in a child process and waits for it: its exit status, or -1 when it did not end within
+// `seconds` (it is then killed).
+int inChild(const std::function<int()>& body, unsigned seconds = 60)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(seconds);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Several processes changing their own keys at the same time: each change is made on the store's current
+// content under one lock, so every key of every writer is there at the end.
+TEST_F(SettingsStoreTest, ConcurrentWritersInSeveralProcessesLoseNothing)
+{
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 15;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            SettingsStore store;
+            for (int key = 0; key < kKeysEach; ++key) {
+                const std::string name = "w" + std::to_string(writer) + ".k" + std::to_string(key);
+                if (!ManufacturerPreferences::updateSources(
+                        store, [&](SourceOverrides& stored) { stored[name] = "https://" + name + ".example"; })) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsStore store;
+    const SourceOverrides stored = ManufacturerPreferences::loadSources(store);
+    EXPECT_EQ(stored.size(), std::size_t(kWriters * kKeysEach));
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int key = 0; key < kKeysEach; ++key) {
+            const std::string name = "w" + std::to_string(writer) + ".k" + std::to_string(key);
+            EXPECT_EQ(stored.count(name), 1u) << name;
+        }
+    }
+}
+
+// A window that read the assignments at its start saves one of its own after kelvara-cli stored another: both
+// stay, and the window's assignments now include the other one.
+TEST_F(SettingsStoreTest, AWindowSavingItsAssignmentKeepsOneStoredMeanwhileByAnotherProcess)
+{
+    SettingsStore store;
+    ASSERT_TRUE(ManufacturerPreferences::saveSources(store, {{"com.example.a", "https://a.example"}}));
+    SourceOverrides window = ManufacturerPreferences::loadSources(store);
+    ASSERT_EQ(inChild([] {
+                  SettingsStore cli;
+                  return ManufacturerPreferences::updateSources(
+                             cli, [](SourceOverrides& stored) { stored["com.example.b"] = "https://b.example"; })
+                             ? 0
+                             : 1;
+              }),
+              0);
+
+    AppResult app;
+    app.name = "C";
+    app.bundleIdentifier = "com.example.c";
+    std::vector<AppResult> results{app};
+    EXPECT_TRUE(setSourceOverride(app, "https://c.example", window, results, store).stored);
+
+    const SourceOverrides all = {
+        {"com.example.a", "https://a.example"}, {"com.example.b", "https://b.example"}, {"com.example.c", "https://c.example"}};
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store), all);
+    EXPECT_EQ(window, all);
+}
+
+// A writer killed between creating QSettings' lock file and writing its process id into it leaves an empty lock
+// that QSettings takes as stale only after half a minute; the next change must not wait for it.
+TEST_F(SettingsStoreTest, ALockFileLeftByAKilledWriterDoesNotBlockTheNextChange)
+{
+    SettingsStore store;
+    ASSERT_TRUE(ManufacturerPreferences::saveSources(store, {{"a", "https://a.example"}}));
+    std::ofstream(settingsFile() + ".lock").flush();
+    EXPECT_EQ(inChild(
+                  [] {
+                      SettingsStore writer;
+                      return ManufacturerPreferences::updateSources(
+                                 writer, [](SourceOverrides& stored) { stored["b"] = "https://b.example"; })
+                                 ? 0
+                                 : 1;
+                  },
+                  10),
+              0);
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store),
+              (SourceOverrides{{"a", "https://a.example"}, {"b", "https://b.example"}}));
+}
+
+// A value nested forty thousand levels deep, as Qt writes a map inside a map: Qt's own loader would recurse
+// off the stack. The store reads as empty and the next change starts the file anew.
+TEST_F(SettingsStoreTest, ADeeplyNestedValueReadsAsEmptyInsteadOfCrashing)
+{
+    std::string nested;
+    for (int level = 0; level < 40'000; ++level) {
+        nested += "\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\x61";
+    }
+    nested += "\\0\\0\\0\\n\\0\\0\\0\\x2\\0\\x62";
+    std::filesystem::create_directories(m_tree.path("Kelvara"));
+    std::ofstream(settingsFile()) << "[General]\nmanufacturerSourceOverrides.v1=@Variant(" << nested << ")\n";
+
+    const int status = inChild([] {
+        SettingsStore store;
+        if (store.readable() || !ManufacturerPreferences::loadSources(store).empty()) {
+            return 1;
+        }
+        const auto stored = ManufacturerPreferences::updateSources(
+            store, [](SourceOverrides& overrides) { overrides["c"] = "https://c.example"; });
+        return stored == SourceOverrides{{"c", "https://c.example"}} ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "-1: the reader crashed";
+    SettingsStore store;
+    EXPECT_TRUE(store.readable());
+    EXPECT_EQ(ManufacturerPreferences::loadSources(store), (SourceOverrides{{"c", "https://c.example"}}));
 }
 
 } // namespace
