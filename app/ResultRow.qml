@@ -29,6 +29,13 @@ Rectangle {
     // A click (or the name's press action); `deselect` when the selected row was clicked with Ctrl or Cmd.
     signal activated(bool deselect)
 
+    // Whether the list keeps the row aside for reuse. Qt only stops drawing such a row; hiding it takes it out
+    // of what a screen reader reads too, where it would still stand with its old texts and selection.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+    visible: !pooled
+
     readonly property color secondary: palette.placeholderText
     readonly property color ink: warned ? AppPalette.red : palette.text
     readonly property color quiet: warned ? AppPalette.red : secondary

@@ -85,7 +85,7 @@ Rectangle {
                 width: rows.width
                 nameWidth: table.nameWidth
                 fixedWidths: table.fixedWidths
-                selected: index === rows.currentIndex
+                selected: !pooled && index === rows.currentIndex
                 onActivated: (deselect) => {
                     rows.forceActiveFocus();
                     if (deselect) {

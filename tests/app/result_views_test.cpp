@@ -389,3 +389,53 @@ TEST_F(ResultViewsTest, DuringAScanTheVendorSectionRestsButTheFileManagerStillOp
     shown().togglePause();
     EXPECT_TRUE(scanEnded(shown()));
 }
+
+// What a screen reader finds of the table is what the eye sees: after a search, a page change or another list,
+// the rows the list keeps for reuse leave the accessibility tree and none of them reads as selected.
+TEST_F(ResultViewsTest, OnlyTheShownRowsReachTheAccessibilityTree)
+{
+    std::vector<AppResult> records;
+    std::vector<QString> names;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "Entry" + std::to_string(i);
+        records.push_back(record(name, i % 2 == 0 ? EntryKind::application : EntryKind::vst3,
+                                 i == 3 ? StatusText::kIntelOnly : StatusText::kAppleSilicon));
+        names.push_back(QString::fromStdString(name));
+    }
+    show(records);
+    shown().setSelection(QStringLiteral("/Library/Test/Entry4"));
+
+    // The name cells the tree holds, and those of them it reads as selected.
+    const auto cells = [&] {
+        const AccessibleTree now = tree();
+        std::vector<QString> shownNames;
+        std::vector<QString> selected;
+        for (const AccessibleNode& node : now.nodes()) {
+            if (node.role == QAccessible::Cell && std::find(names.begin(), names.end(), node.name) != names.end()) {
+                shownNames.push_back(node.name);
+                if (node.object->state().selected) {
+                    selected.push_back(node.name);
+                }
+            }
+        }
+        std::sort(shownNames.begin(), shownNames.end());
+        return std::pair(shownNames, selected);
+    };
+    EXPECT_EQ(cells().first.size(), 10u);
+    EXPECT_EQ(cells().second, std::vector<QString>{QStringLiteral("Entry4")});
+
+    shown().setSearch(QStringLiteral("Entry7"));
+    EXPECT_EQ(cells().first, std::vector<QString>{QStringLiteral("Entry7")});
+    EXPECT_TRUE(cells().second.empty());
+
+    shown().setSearch(QString());
+    press(QAccessible::Button, QStringLiteral("Warnungen"));
+    EXPECT_EQ(cells().first, std::vector<QString>{QStringLiteral("Entry3")});
+    EXPECT_TRUE(cells().second.empty());
+
+    press(QAccessible::Button, QStringLiteral("Alle Einträge"));
+    EXPECT_EQ(cells().first.size(), 10u);
+    show({records[0], records[1]});
+    EXPECT_EQ(cells().first, (std::vector<QString>{QStringLiteral("Entry0"), QStringLiteral("Entry1")}));
+    EXPECT_TRUE(cells().second.empty());
+}

@@ -31,6 +31,7 @@ TEST(SourceOverride, SavingClearsTheFindingsOfEveryEntrySharingTheKey)
 {
     MemoryPreferences store;
     SourceOverrides overrides = {{"org.other", "https://other.example"}};
+    ASSERT_TRUE(ManufacturerPreferences::saveSources(store, overrides)); // as the window read them
     std::vector<AppResult> results = {entry("/a/One.app", "com.example.shared"),
                                       entry("/c/Three.app", "com.example.other"),
                                       entry("/b/Two.app", "com.example.shared"), entry("/d/Four.app", ""),
@@ -55,6 +56,7 @@ TEST(SourceOverride, RemovingByPathKey)
     MemoryPreferences store;
     std::vector<AppResult> results = {entry("/d/Four.app", ""), entry("/e/Five.app", "")};
     SourceOverrides overrides = {{"/d/Four.app", "https://four.example"}, {"/e/Five.app", "https://five.example"}};
+    ASSERT_TRUE(ManufacturerPreferences::saveSources(store, overrides));
     ASSERT_EQ(setSourceOverride(results[0], std::nullopt, overrides, results, store).clearedRows,
               std::vector<std::size_t>{0});
     EXPECT_EQ(overrides, (SourceOverrides{{"/e/Five.app", "https://five.example"}}));
