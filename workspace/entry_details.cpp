@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "core/numeric_date.h"
+
 #include "inventory/status_text.h"
 #include "manufacturer/url_host.h"
 #include "workspace/display_text.h"
@@ -125,9 +127,11 @@ QString EntryDetails::checkedAtText() const
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
         m_app->vendorFinding->checkedAt.time_since_epoch());
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds.count()).toLocalTime();
+    // The platform's numeric date (day, month, four-digit year in the locale's order) and its short time.
     const QLocale locale;
-    return QStringLiteral("Abgerufen: ") + locale.toString(local.date(), QLocale::ShortFormat) +
-           QStringLiteral(", ") + locale.toString(local.time(), QLocale::ShortFormat);
+    const QString date = QString::fromStdString(NumericDate::pattern(locale.name().toStdString()));
+    return QStringLiteral("Abgerufen: ") + locale.toString(local.date(), date) + QStringLiteral(", ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QString EntryDetails::note() const

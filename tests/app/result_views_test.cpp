@@ -347,12 +347,10 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
             EXPECT_TRUE(now.names(QString::fromStdString(c.finding->note)));
             EXPECT_EQ(item("findingStatus")->property("color").value<QColor>() == AppPalette().red(),
                       c.red);
-            EXPECT_TRUE(now.names(QLocale().toString(QDateTime::fromSecsSinceEpoch(1'765'000'000).date(),
-                                                     QLocale::ShortFormat)
-                                      .prepend(QStringLiteral("Abgerufen: "))
-                                      .append(QStringLiteral(", "))
-                                      .append(QLocale().toString(QDateTime::fromSecsSinceEpoch(1'765'000'000).time(),
-                                                                 QLocale::ShortFormat))));
+            // The German numeric date with its four-digit year, the short time; in local time.
+            EXPECT_TRUE(now.names(QStringLiteral("Abgerufen: ") +
+                                  QDateTime::fromSecsSinceEpoch(1'765'000'000).toString(QStringLiteral("d.M.yyyy, HH:mm"))))
+                << now.listing();
         }
         if (c.link) {
             press(QAccessible::Link, QString::fromUtf8(c.link));

@@ -116,12 +116,39 @@ TEST(EntryDetails, VendorPartBySourceAndFinding)
     EXPECT_TRUE(details.findingIncompatible());
     EXPECT_EQ(details.findingMissingText(), QString());
     EXPECT_EQ(details.findingStatus(), QStringLiteral("Textfund: läuft nicht"));
-    // The user's locale, a numeric date and a short time, in local time.
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(1'765'000'000).toLocalTime();
-    EXPECT_EQ(details.checkedAtText(), QStringLiteral("Abgerufen: ") +
-                                           QLocale().toString(local.date(), QLocale::ShortFormat) +
-                                           QStringLiteral(", ") + QLocale().toString(local.time(), QLocale::ShortFormat));
     EXPECT_EQ(details.evidence(), QString());
+}
+
+// The user's locale's numeric date with a four-digit year and its short time, in local time.
+TEST(EntryDetails, FetchTimeAsTheLocaleWritesANumericDate)
+{
+    const QLocale saved;
+    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    const QDateTime fetched(QDate(2025, 5, 6), QTime(7, 8, 11), Qt::LocalTime);
+    app.vendorFinding = VendorFinding{.status = VendorStatus::supported,
+                                      .source = "https://a.example",
+                                      .checkedAt = std::chrono::system_clock::time_point(
+                                          std::chrono::milliseconds(fetched.toMSecsSinceEpoch())),
+                                      .evidence = "",
+                                      .note = ""};
+    const struct {
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "Abgerufen: 6.5.2025, 07:08"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Abgerufen: 5/6/2025, 7:08 AM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Abgerufen: 06/05/2025, 07:08"},
+        {QLocale(QLocale::French, QLocale::France), "Abgerufen: 06/05/2025, 07:08"},
+        // The POSIX locale: ICU's numeric date for it, Qt's short time with seconds.
+        {QLocale::c(), "Abgerufen: 5/6/2025, 07:08:11"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EntryDetails details;
+        details.show(&app, std::nullopt);
+        EXPECT_EQ(details.checkedAtText(), QString::fromUtf8(c.text)) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(EntryDetails, AnnouncesOnlyRealChanges)
