@@ -2,6 +2,7 @@
 // resource files, written quickly with plain system calls.
 #pragma once
 
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -12,7 +13,9 @@ namespace bench {
 inline void writeFile(const std::string& path, const std::string& content)
 {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-    (void)::write(fd, content.data(), content.size());
+    if (::write(fd, content.data(), content.size()) != ssize_t(content.size())) {
+        std::perror(path.c_str());
+    }
     ::close(fd);
 }
 

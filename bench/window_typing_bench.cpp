@@ -1,11 +1,15 @@
-// Typing into the search field with 50,000 entries listed: each keystroke through the workspace alone (the
-// filter, counts and models) against the same keystroke in a real window offscreen, up to its next rendered
-// frame, and an idle frame of that window as the frame's own cost. Prints medians and the ratio of the window's
-// keystroke to the bare keystroke plus an idle frame (target: at most 1.5x, and under 16 ms per keystroke).
+// Typing into the search field with 50,000 and 200,000 entries listed (or the counts given as arguments): each
+// keystroke through the workspace alone (the filter, counts and models) against the same keystroke in a real
+// window offscreen, up to its next rendered frame, and an idle frame of that window as the frame's own cost.
+// Prints medians, the worst keystroke, the ratio of the window's keystroke to the bare keystroke plus an idle
+// frame (target: at most 1.5x, and under 16 ms per keystroke), and how much the window's memory grew by its scan
+// per entry (target: at most 1 KiB).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -56,14 +60,22 @@ std::vector<double> typeAndErase(Workspace& workspace, const QString& text, cons
     return times;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The resident memory of this process, in bytes.
+double residentBytes()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QApplication application(argc, argv);
-    const int bundles = argc > 1 ? std::atoi(argv[1]) : 50000;
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE));
+}
+
+void measure(int bundles)
+{
     bench::TempDir home;
     std::printf("window_typing: building %d bundles ...\n", bundles);
     for (const char* folder : {"/Library", "/Library/Audio", "/Library/Audio/Plug-Ins"}) {
@@ -74,34 +86,64 @@ int main(int argc, char** argv)
     ScriptedPlatform platform;
     platform.home = QString::fromStdString(home.path());
     MemoryPreferences preferences;
-    Workspace bare(platform, preferences);
-    scanToEnd(bare);
+    double keystroke = 0;
+    {
+        Workspace bare(platform, preferences);
+        scanToEnd(bare);
+        keystroke = median(typeAndErase(bare, QStringLiteral("Plugin4711"), [] { QCoreApplication::processEvents(); }));
+    }
 
     QQmlEngine engine;
     KelvaraApp app(engine, preferences,
                    [&] { return std::make_unique<DesktopServices>(QString::fromStdString(home.path())); });
     QQuickWindow* window = app.openWindow();
+    window->grabWindow();
+    const double before = residentBytes();
     auto* shown = window->property("workspace").value<Workspace*>();
     scanToEnd(*shown);
     window->grabWindow();
+    const double grown = residentBytes() - before;
 
-    const QString text = QStringLiteral("Plugin4711");
-    const double keystroke = median(typeAndErase(bare, text, [] { QCoreApplication::processEvents(); }));
     std::vector<double> idle;
     for (int i = 0; i < 20; ++i) {
         idle.push_back(bench::bestSeconds(1, [&] { window->grabWindow(); }));
     }
     const double frame = median(idle);
-    const double windowed = median(typeAndErase(*shown, text, [&] {
+    const std::vector<double> typed = typeAndErase(*shown, QStringLiteral("Plugin4711"), [&] {
         QCoreApplication::processEvents();
         window->grabWindow();
-    }));
+    });
+    const double windowed = median(typed);
+    const double worst = *std::max_element(typed.begin(), typed.end());
+    const std::size_t entries = shown->results().size();
 
-    std::printf("  entries listed:                    %zu\n", shown->results().size());
+    std::printf("  entries listed:                    %zu\n", entries);
     std::printf("  keystroke, workspace alone:        median %6.2f ms\n", keystroke * 1e3);
     std::printf("  idle frame of the window:          median %6.2f ms\n", frame * 1e3);
-    std::printf("  keystroke in the window to frame:  median %6.2f ms (target < 16 ms)\n", windowed * 1e3);
+    std::printf("  keystroke in the window to frame:  median %6.2f ms, worst %6.2f ms (target: median < 16 ms)\n",
+                windowed * 1e3, worst * 1e3);
     std::printf("  ratio %.2fx against workspace alone plus an idle frame (target <= 1.50x)\n",
                 windowed / (keystroke + frame));
+    std::printf("  window's memory grown by the scan: %6.1f MiB, %.2f KiB per entry (target <= 1 KiB)\n",
+                grown / (1 << 20), entries > 0 ? grown / 1024 / double(entries) : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication application(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::atoi(argv[i]));
+    }
+    if (sizes.empty()) {
+        sizes = {50'000, 200'000};
+    }
+    for (const int bundles : sizes) {
+        measure(bundles);
+    }
     return 0;
 }

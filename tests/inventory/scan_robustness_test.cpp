@@ -183,7 +183,8 @@ private:
     static void writeLibrary(int folder, const char* name)
     {
         const int file = ::openat(folder, name, O_CREAT | O_WRONLY, 0644);
-        (void)::write(file, kPowerPC.data(), kPowerPC.size());
+        const ssize_t written = ::write(file, kPowerPC.data(), kPowerPC.size());
+        EXPECT_EQ(written, ssize_t(kPowerPC.size()));
         ::close(file);
     }
 

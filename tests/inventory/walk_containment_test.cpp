@@ -129,7 +129,8 @@ private:
             if (::rename(folder.c_str(), away.c_str()) != 0) {
                 continue;
             }
-            ::symlink(target.c_str(), folder.c_str());
+            // Another round may have left the name taken; then this round swaps nothing in.
+            [[maybe_unused]] const int linked = ::symlink(target.c_str(), folder.c_str());
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
             ::unlink(folder.c_str());
             ::rename(away.c_str(), folder.c_str());

@@ -50,7 +50,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
         throw std::runtime_error("cannot start " + arguments.front());
     }
     std::signal(SIGPIPE, SIG_IGN);
-    (void)::write(in[1], input.data(), input.size());
+    // A child that exits without reading its input closes the pipe; its output says what happened.
+    [[maybe_unused]] const ssize_t written = ::write(in[1], input.data(), input.size());
     ::close(in[1]);
     m_out = out[0];
     m_err = err[0];

@@ -45,7 +45,8 @@ RawTlsServer::~RawTlsServer()
         m_stopping = true;
     }
     m_wake.notify_all();
-    (void)::write(m_wakeWrite, "x", 1);
+    // A full pipe already wakes the thread.
+    [[maybe_unused]] const ssize_t woken = ::write(m_wakeWrite, "x", 1);
     m_thread.join();
     for (const int descriptor : {m_listener, m_wakeRead, m_wakeWrite}) {
         ::close(descriptor);
