@@ -34,4 +34,20 @@ Dialog {
     footer: DialogButtonBox {
         id: box
     }
+
+    // Return presses the default button, the one that accepts, as on every platform's alerts.
+    function pressDefault() {
+        for (let i = 0; i < box.contentChildren.length; ++i) {
+            const button = box.contentChildren[i];
+            if (button.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole) {
+                button.clicked();
+                return;
+            }
+        }
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: alert.opened
+        onActivated: alert.pressDefault()
+    }
 }

@@ -12,6 +12,12 @@ RowLayout {
 
     spacing: 12
 
+    // The find command: the search field takes the keys, its text selected to be typed over.
+    function focusSearch() {
+        searchField.forceActiveFocus(Qt.ShortcutFocusReason);
+        searchField.selectAll();
+    }
+
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: searchRow.implicitHeight + 20
@@ -39,6 +45,9 @@ RowLayout {
                 onTextEdited: bar.workspace.search = text
                 Accessible.role: Accessible.EditableText
                 Accessible.name: placeholderText
+                TextFieldMenu {
+                    field: searchField
+                }
             }
         }
     }

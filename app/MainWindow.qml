@@ -22,19 +22,90 @@ ApplicationWindow {
     color: AppPalette.canvas
     palette.highlight: AppPalette.emerald
 
-    menuBar: MenuBar {
-        Menu {
+    // The text field the edit commands act on: the one that has the keyboard focus, if any.
+    readonly property Item editable: activeFocusItem instanceof TextInput || activeFocusItem instanceof TextEdit
+                                     ? activeFocusItem : null
+
+    // The window's commands, once; the menu bar shows them (the in-window bar here, the global one on macOS).
+    // Quitting and closing have their keys named: not every desktop's key table has them (Ctrl is Cmd on macOS).
+    readonly property list<Action> applicationCommands: [
+        Action {
+            text: "Über Kelvara"
+            onTriggered: window.workspace.showAbout()
+        },
+        Action {
+            text: "Kelvara beenden"
+            shortcut: "Ctrl+Q"
+            onTriggered: Qt.quit()
+        }
+    ]
+    readonly property list<Action> fileCommands: [
+        Action {
+            text: "Neues Fenster"
+            shortcut: StandardKey.New
+            onTriggered: window.application.openWindow()
+        },
+        Action {
+            text: "Fenster schließen"
+            shortcut: "Ctrl+W"
+            onTriggered: window.close()
+        }
+    ]
+    // Standard editing keys reach a focused text field first, which handles them itself; the commands serve the
+    // menu and keep their shortcuts for the platform's menu bar.
+    readonly property list<Action> editCommands: [
+        Action {
+            text: "Ausschneiden"
+            shortcut: StandardKey.Cut
+            enabled: window.editable !== null && !window.editable.readOnly && window.editable.selectedText !== ""
+            onTriggered: window.editable.cut()
+        },
+        Action {
+            text: "Kopieren"
+            shortcut: StandardKey.Copy
+            enabled: window.editable !== null && window.editable.selectedText !== ""
+            onTriggered: window.editable.copy()
+        },
+        Action {
+            text: "Einfügen"
+            shortcut: StandardKey.Paste
+            enabled: window.editable !== null && window.editable.canPaste
+            onTriggered: window.editable.paste()
+        },
+        Action {
+            text: "Alles auswählen"
+            shortcut: StandardKey.SelectAll
+            enabled: window.editable !== null && window.editable.text !== ""
+            onTriggered: window.editable.selectAll()
+        },
+        Action {
+            text: "Suchen"
+            shortcut: StandardKey.Find
+            onTriggered: workspaceColumn.focusSearch()
+        }
+    ]
+
+    // On macOS the commands live in the global menu bar, and the sidebar and canvas reach the window's top edge.
+    menuBar: Qt.platform.os === "osx" ? null : inWindowMenu
+    Loader {
+        active: Qt.platform.os === "osx"
+        source: "GlobalMenuBar.qml"
+        onLoaded: item.window = window
+    }
+    MenuBar {
+        id: inWindowMenu
+        visible: Qt.platform.os !== "osx"
+        CommandMenu {
             title: "Kelvara"
-            Action {
-                text: "Neues Fenster"
-                shortcut: StandardKey.New
-                onTriggered: window.application.openWindow()
-            }
-            MenuSeparator {}
-            Action {
-                text: "Über Kelvara"
-                onTriggered: window.workspace.showAbout()
-            }
+            commands: window.applicationCommands
+        }
+        CommandMenu {
+            title: "Ablage"
+            commands: window.fileCommands
+        }
+        CommandMenu {
+            title: "Bearbeiten"
+            commands: window.editCommands
         }
     }
 
@@ -49,6 +120,7 @@ ApplicationWindow {
             workspace: window.workspace
         }
         WorkspaceColumn {
+            id: workspaceColumn
             Layout.fillWidth: true
             Layout.fillHeight: true
             workspace: window.workspace
@@ -61,6 +133,18 @@ ApplicationWindow {
         message: window.workspace.exportError
         shown: window.workspace.exportError !== ""
         onClosed: window.workspace.acknowledgeExportError()
+        TextButton {
+            text: "OK"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    Alert {
+        objectName: "sourceSaveFailedAlert"
+        title: "Zuordnung nicht gespeichert"
+        message: "Die Herstellerseite konnte nicht in den Einstellungen gespeichert werden. Bitte erneut versuchen."
+        shown: window.workspace.sourceSaveFailed
+        onClosed: window.workspace.sourceSaveFailed = false
         TextButton {
             text: "OK"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

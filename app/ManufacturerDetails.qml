@@ -123,7 +123,7 @@ ColumnLayout {
         }
         SelectableText {
             Layout.fillWidth: true
-            text: vendor.details.sourceUrl
+            text: vendor.details.sourceUrlText
             font.pixelSize: 10
             color: vendor.secondary
         }

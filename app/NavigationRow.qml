@@ -17,7 +17,8 @@ AbstractButton {
     required property int count
 
     objectName: "navigationRow"
-    padding: 12
+    // Room for the longest title beside a six-digit count.
+    padding: 10
     text: title
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
@@ -33,7 +34,7 @@ AbstractButton {
         radius: 9
     }
     contentItem: RowLayout {
-        spacing: 11
+        spacing: 8
         SymbolIcon {
             objectName: "navigationIcon"
             Layout.preferredWidth: 20
@@ -43,6 +44,7 @@ AbstractButton {
             color: row.warning && row.count > 0 ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
         }
         Label {
+            objectName: "navigationTitle"
             Layout.fillWidth: true
             text: row.title
             font.pixelSize: 13
@@ -54,7 +56,7 @@ AbstractButton {
             Accessible.ignored: true
         }
         Label {
-            Layout.leftMargin: 4
+            objectName: "navigationCount"
             text: row.countText
             font.pixelSize: 11
             font.weight: Font.Medium

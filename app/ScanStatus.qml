@@ -37,18 +37,42 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Label {
+        // The path the scan is at, shortened in the middle; clicked, it holds still at its whole length so that
+        // it can be selected and copied while the scan goes on.
+        TextInput {
+            id: pathText
+            objectName: "scanPathText"
             Layout.fillWidth: true
-            text: status.workspace.scanPath
+            property string held
+            readonly property string shown: activeFocus ? held : status.workspace.scanPath
+            text: activeFocus ? held : pathMetrics.elidedText
+            readOnly: true
+            selectByMouse: true
+            clip: true
             font.pixelSize: 10
             color: palette.placeholderText
-            elide: Text.ElideMiddle
-            maximumLineCount: 1
+            selectionColor: palette.highlight
+            selectedTextColor: palette.highlightedText
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    held = status.workspace.scanPath;
+                    selectAll();
+                }
+            }
+            Accessible.role: Accessible.StaticText
+            Accessible.name: shown
+            TextMetrics {
+                id: pathMetrics
+                font: pathText.font
+                text: status.workspace.scanPath
+                elide: Text.ElideMiddle
+                elideWidth: pathText.width
+            }
             HoverHandler {
                 id: pathHover
             }
-            ToolTip.visible: pathHover.hovered && text !== ""
-            ToolTip.text: text
+            ToolTip.visible: pathHover.hovered && !activeFocus && pathMetrics.elidedText !== status.workspace.scanPath
+            ToolTip.text: status.workspace.scanPath
         }
         Label {
             text: status.workspace.scanCountersText

@@ -47,9 +47,25 @@ PanelSurface {
                     wrapMode: Text.Wrap
                 }
             }
+            // The label stands left of the switch, which sits at the panel's edge; it toggles it like a click
+            // on the switch.
+            Label {
+                objectName: "scopeSwitchLabel"
+                text: scopeSwitch.text
+                font.pixelSize: 12
+                enabled: scopeSwitch.enabled
+                Accessible.ignored: true
+                TapHandler {
+                    enabled: scopeSwitch.enabled
+                    onTapped: panel.workspace.wholeMac = !scopeSwitch.checked
+                }
+            }
             Switch {
                 id: scopeSwitch
                 text: "Ganzen Mac durchsuchen"
+                display: AbstractButton.IconOnly
+                contentItem: Item {}
+                rightPadding: 0
                 checked: panel.wide
                 enabled: !(panel.workspace.scanning || panel.workspace.checkingVendors)
                 onToggled: panel.workspace.wholeMac = checked

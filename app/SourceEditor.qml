@@ -57,6 +57,9 @@ ColumnLayout {
         selectByMouse: true
         onAccepted: editor.save()
         Accessible.name: "Adresse der Herstellerseite"
+        TextFieldMenu {
+            field: field
+        }
     }
     Label {
         Layout.fillWidth: true

@@ -2,6 +2,7 @@
 
 #include "manufacturer/curl_url.h"
 #include "manufacturer/url_host.h"
+#include "manufacturer/vendor_source.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ VendorRedirectPolicy::VendorRedirectPolicy(std::string_view requestedURL) : m_ho
 
 bool VendorRedirectPolicy::follows(std::string_view newURL) const
 {
+    if (newURL.size() > VendorSource::kMaxURLLength) {
+        return false; // the final address is shown and stored with the finding
+    }
     const auto parts = CurlUrl::parts(newURL);
     if (!parts || parts->scheme != "https" || parts->carriesCredentials()) {
         return false;

@@ -61,7 +61,7 @@ VendorSource builtIn(const std::string& host, std::string_view page, std::vector
 std::optional<std::string> VendorSource::validURL(std::string_view text)
 {
     const std::string_view trimmed = WhiteSpace::trimmed(text);
-    if (!hasAuthority(trimmed)) {
+    if (trimmed.size() > kMaxURLLength || !hasAuthority(trimmed)) {
         return std::nullopt;
     }
     const auto parts = CurlUrl::parts(trimmed);

@@ -165,3 +165,18 @@ QString EntryDetails::sourceUrl() const
 {
     return m_source ? QString::fromStdString(m_source->url) : QString();
 }
+
+QString EntryDetails::sourceUrlText() const
+{
+    // A wrapped text is laid out line by line at every change of the pane; the host and the page's last part
+    // say which page it is, the link opens the whole address.
+    constexpr qsizetype kHead = 160;
+    constexpr qsizetype kTail = 60;
+    const QString url = sourceUrl();
+    if (url.size() <= kHead + kTail + 1) {
+        return url;
+    }
+    const qsizetype head = url.at(kHead - 1).isHighSurrogate() ? kHead - 1 : kHead;
+    const qsizetype tail = url.at(url.size() - kTail).isLowSurrogate() ? kTail - 1 : kTail;
+    return url.left(head) + QStringLiteral("…") + url.right(tail);
+}

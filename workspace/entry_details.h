@@ -40,6 +40,8 @@ class EntryDetails : public QObject {
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed FINAL)
     Q_PROPERTY(QString sourceLinkText READ sourceLinkText NOTIFY changed FINAL) // the host, or "Quelle öffnen"
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY changed FINAL)
+    // The address as the pane shows it: a long one shortened in the middle.
+    Q_PROPERTY(QString sourceUrlText READ sourceUrlText NOTIFY changed FINAL)
 
 public:
     explicit EntryDetails(QObject* parent = nullptr);
@@ -72,6 +74,7 @@ public:
     [[nodiscard]] QString sourceLabel() const;
     [[nodiscard]] QString sourceLinkText() const;
     [[nodiscard]] QString sourceUrl() const;
+    [[nodiscard]] QString sourceUrlText() const;
 
 signals:
     void changed();

@@ -260,6 +260,11 @@ void Workspace::setShowScanRequired(bool value)
     assign(m_showScanRequired, value, &Workspace::showScanRequiredChanged);
 }
 
+void Workspace::setSourceSaveFailed(bool value)
+{
+    assign(m_sourceSaveFailed, value, &Workspace::sourceSaveFailedChanged);
+}
+
 void Workspace::setVendorProgress(const QString& value)
 {
     assign(m_vendorProgress, value, &Workspace::vendorProgressChanged);
@@ -556,6 +561,7 @@ void Workspace::saveSourceOverride(const std::optional<QString>& text)
         recount();
     }
     setEditingSource(false);
+    setSourceSaveFailed(!save.stored);
 }
 
 void Workspace::addFolders()

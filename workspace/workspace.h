@@ -75,6 +75,9 @@ class Workspace : public QObject {
         bool showVendorReport READ showVendorReport WRITE setShowVendorReport NOTIFY showVendorReportChanged FINAL)
     Q_PROPERTY(
         bool showScanRequired READ showScanRequired WRITE setShowScanRequired NOTIFY showScanRequiredChanged FINAL)
+    // The last saved or removed page assignment could not be stored; it holds for this window only.
+    Q_PROPERTY(
+        bool sourceSaveFailed READ sourceSaveFailed WRITE setSourceSaveFailed NOTIFY sourceSaveFailedChanged FINAL)
 
     // Derived, for the views: texts as they are shown, counts already grouped by the locale.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged FINAL)
@@ -135,6 +138,7 @@ public:
     [[nodiscard]] bool vendorCancelled() const { return m_vendorCancelled; }
     [[nodiscard]] bool showVendorReport() const { return m_showVendorReport; }
     [[nodiscard]] bool showScanRequired() const { return m_showScanRequired; }
+    [[nodiscard]] bool sourceSaveFailed() const { return m_sourceSaveFailed; }
 
     // The rows of `results` the table lists, in list order.
     [[nodiscard]] const std::vector<std::size_t>& filteredRows() const { return m_filteredRows; }
@@ -169,6 +173,7 @@ public:
     void setEditingSource(bool value);
     void setShowVendorReport(bool value);
     void setShowScanRequired(bool value);
+    void setSourceSaveFailed(bool value);
 
     // Starts a scan of the standard or whole-Mac locations and the added folders; returns at once.
     Q_INVOKABLE void scan();
@@ -234,6 +239,7 @@ signals:
     void vendorCancelledChanged();
     void showVendorReportChanged();
     void showScanRequiredChanged();
+    void sourceSaveFailedChanged();
 
     void scanStatusChanged();
     void filterChanged();
@@ -300,6 +306,7 @@ private:
     bool m_vendorCancelled = false;
     bool m_showVendorReport = false;
     bool m_showScanRequired = false;
+    bool m_sourceSaveFailed = false;
 
     std::unique_ptr<ScanRun> m_scanRun;
     std::uint64_t m_scanRunNumber = 0; // tells a late wake-up of an earlier run from the current one

@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     installQtTranslations(application, QLocale::system());
 
     QQmlEngine engine;
+    // The window's quit command ends the application, every window with it.
+    QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     SettingsStore store;
     KelvaraApp app(engine, store, [homeFolder] { return std::make_unique<DesktopServices>(homeFolder); });
     if (app.openWindow() == nullptr) {

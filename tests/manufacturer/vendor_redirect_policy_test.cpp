@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "manufacturer/vendor_redirect_policy.h"
+#include "manufacturer/vendor_source.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ TEST(VendorRedirectPolicy, FollowsOnlyHttpsWithinTheRequestedHost)
         {"same host with user and password", "https://vendor.test/a", "https://user:secret@vendor.test/b", false},
         {"www form with a user only", "https://vendor.test/a", "https://user@www.vendor.test/b", false},
         {"same host with an empty user", "https://vendor.test/a", "https://@vendor.test/b", false},
+        {"same host, an address no page needs", "https://vendor.test/a",
+         "https://vendor.test/" + std::string(VendorSource::kMaxURLLength, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,9 +9,11 @@ TEST(VendorSourceValidURL, Table)
 {
     struct Case {
         std::string_view name;
-        std::string_view text;
+        std::string text;
         std::optional<std::string> expected;
     };
+    const std::string prefix = "https://example.com/";
+    const std::string kLongest = prefix + std::string(VendorSource::kMaxURLLength - prefix.size(), 'a');
     const Case cases[] = {
         {"plain https address", "https://example.com/page?x=1#top", "https://example.com/page?x=1#top"},
         {"blanks and a line break around it are trimmed", "  https://example.com/a \n", "https://example.com/a"},
@@ -34,7 +36,10 @@ TEST(VendorSourceValidURL, Table)
         {"line break inside", "https://example.com/a\nb", std::nullopt},
         {"empty text", "", std::nullopt},
         {"white space only", " \n\t", std::nullopt},
-        {"NUL byte inside", std::string_view("https://example.com/\0x", 22), std::nullopt},
+        {"NUL byte inside", std::string("https://example.com/\0x", 22), std::nullopt},
+        {"as long as accepted", kLongest, kLongest},
+        {"one byte longer", kLongest + "x", std::nullopt},
+        {"as long as accepted with blanks around it", " " + kLongest + "\n", kLongest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

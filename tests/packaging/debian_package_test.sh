@@ -28,6 +28,17 @@ done
 diff -u <(sed 's|^|usr/|' "$expected") <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort) >&2 ||
   fail "the package's files differ from $expected (- expected, + packaged)"
 
+# The distribution's own checks: not one error or warning, and the programs built with its hardening.
+if ! tags=$(lintian --fail-on error,warning --display-info --suppress-tags running-with-root-privileges "$deb" 2>&1); then
+  echo "$tags" >&2
+  fail "lintian rejects $deb"
+fi
+if grep -E '^[EWI]: kelvara: hardening-' <<<"$tags" >&2; then
+  fail "the programs lack the distribution's hardening"
+fi
+[[ $(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kelvara/copyright | grep -c '^License: Apache-2.0$') -ge 1 ]] ||
+  fail "the copyright file does not name Apache-2.0"
+
 # Every dependency resolves against what apt knows (the build's own dependencies are installed already).
 if ! plan=$(apt-get install --simulate "$deb" 2>&1) || ! grep -q '^Inst kelvara ' <<<"$plan"; then
   echo "$plan" >&2

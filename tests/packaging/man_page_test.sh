@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The manual page renders without a single groff warning and names every command and option that
-# `kelvara-cli --help` names, so the two cannot drift apart.
-# Usage: man_page_test.sh MAN-PAGE KELVARA-CLI
+# The manual page renders without a single groff warning and names every command and option that the
+# program's `--help` names, so the two cannot drift apart.
+# Usage: man_page_test.sh MAN-PAGE PROGRAM
 set -euo pipefail
 page=$1 cli=$2
 fail() { echo "man_page_test: $*" >&2; exit 1; }
