@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "manufacturer/manufacturer_preferences.h"
+#include "tests/cli/settings_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 #include "workspace/settings_store.h"
@@ -73,7 +74,7 @@ TEST(SourcesCommand, SetListRemoveImportExportRoundTrip)
     }
     // Export is what import reads, and the window's store sees the same assignments.
     EXPECT_EQ(cli(tree, {"sources", "export"}).out, ab);
-    ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    useSettingsFolder(tree.path("config"));
     const SettingsStore store;
     EXPECT_EQ(ManufacturerPreferences::loadSources(store),
               (SourceOverrides{{"com.a", "https://a.example/support"}, {"com.b", "https://b.example/"}}));
