@@ -47,7 +47,7 @@ std::optional<system_clock::time_point> parse(std::string_view text)
         return std::nullopt;
     }
     const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
-    if (!date.ok() || h > 23 || mi > 59 || s > 60) {
+    if (y < kFirstYear || y > kLastYear || !date.ok() || h > 23 || mi > 59 || s > 60) {
         return std::nullopt;
     }
     std::size_t at = 19;
