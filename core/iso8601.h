@@ -17,8 +17,9 @@ inline constexpr int kFirstYear = 1678;
 inline constexpr int kLastYear = 2261;
 
 // Reads the internet date-time form: a date, "T" (or "t"), a time with optional fraction, and "Z" or a
-// numeric offset. Anything else, including out-of-range fields and years outside the span above, gives no
-// value.
+// numeric offset. Anything else, including out-of-range fields, gives no value; so does a year outside the
+// span above, except the day just before and just after it in UTC without a leap second, where an offset can
+// move a time of the span and `format` writes it.
 std::optional<std::chrono::system_clock::time_point> parse(std::string_view text);
 
 } // namespace Iso8601
