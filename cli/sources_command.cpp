@@ -13,6 +13,9 @@
 
 namespace {
 
+// Tens of thousands of assignments, each a long path and a long address.
+constexpr std::size_t kImportLimit = std::size_t{16} << 20;
+
 // The dictionary as JSON, keys in byte order: what `export` writes and `import` reads.
 std::string dictionaryJson(const SourceOverrides& overrides)
 {
@@ -44,7 +47,7 @@ ExitStatus save(SettingsStore& store, const SourceOverrides& overrides)
 
 ExitStatus importFrom(std::string_view file, SettingsStore& store)
 {
-    const InputText input = readInput(file);
+    const InputText input = readInput(file, kImportLimit);
     if (!input.text) {
         return Output::fail(ExitStatus::Io, input.error);
     }
@@ -111,6 +114,7 @@ const Command kSourcesCommand = {
     "sources",
     "sources list | set KEY URL | remove KEY | import [FILE|-] | export",
     "the vendor page assignments the window edits (KEY: an entry's bundle identifier, or its path when it has\n"
-    "             none); list and export print them as JSON, import reads that form and stores all or nothing",
+    "             none); list and export print them as JSON, import reads that form and stores all or nothing\n"
+    "             (at most 16 MiB)",
     run,
 };
