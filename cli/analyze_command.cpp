@@ -86,8 +86,8 @@ ExitStatus run(std::span<const std::string_view> args)
 
 } // namespace
 
-constexpr Command kAnalyzeCommand = {
-    "analyze", "analyze --name NAME --version VERSION [--alias ALIAS ...] [--url URL] [FILE|-]",
-    "print the finding the statement analysis makes for one entry on a page text\n"
-    "             (at most 4 MiB)",
-    run};
+constexpr Command kAnalyzeCommand = {"analyze",
+                                     "analyze --name NAME --version VERSION [--alias ALIAS ...] [--url URL] [FILE|-]",
+                                     "print the finding the statement analysis makes for one entry on a page text\n"
+                                     "             (at most 4 MiB)",
+                                     run};

@@ -31,7 +31,8 @@ struct Failure {
 template <std::size_t N>
 void onlyKnownKeys(const Json& object, const std::array<const char*, N>& known, const std::string& place)
 {
-    for (const auto& [key, value] : object.items()) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; })) {
             throw Failure{place + "." + key + " is not a field of a report"};
         }
@@ -94,11 +95,11 @@ std::size_t count(const Json& object, const char* key, const std::string& place)
     throw Failure{place + "." + key + " is missing or not a count"};
 }
 
-constexpr std::array kVerdicts = {StatusText::kAppleSilicon,       StatusText::kUniversal, StatusText::kIntelOnly,
-                                  StatusText::kIntelComponents,    StatusText::kUnclear,
-                                  StatusText::kOtherArchitecture, StatusText::kBrowserManual};
+constexpr std::array kVerdicts = {StatusText::kAppleSilicon,    StatusText::kUniversal, StatusText::kIntelOnly,
+                                  StatusText::kIntelComponents, StatusText::kUnclear,   StatusText::kOtherArchitecture,
+                                  StatusText::kBrowserManual};
 
-constexpr std::array kEntryFields = {"name",     "version",          "path", "status",     "components",
+constexpr std::array kEntryFields = {"name",          "version",          "path", "status",     "components",
                                      "architectures", "bundleIdentifier", "kind", "hasWarning", "needsAttention",
                                      "assessment",    "vendorFinding"};
 constexpr std::array kFindingFields = {"status", "source", "checkedAt", "evidence", "note"};
@@ -147,7 +148,7 @@ AppResult record(const Json& value, const std::string& place)
 
 ReadReport report(const Json& document, std::vector<AppResult> apps)
 {
-    if (const auto apps = document.find("apps"); apps == document.end() || !apps->is_array()) {
+    if (const auto list = document.find("apps"); list == document.end() || !list->is_array()) {
         throw Failure{"report.apps is missing or not a list"};
     }
     ReadReport read;
@@ -198,8 +199,8 @@ public:
     {
         m_syntaxError = true;
         // Nothing but white space: the parser met the end where the first value should begin.
-        m_emptyInput = !m_sawAnything && std::string_view(error.what()).find("unexpected end of input") !=
-                                             std::string_view::npos;
+        m_emptyInput =
+            !m_sawAnything && std::string_view(error.what()).find("unexpected end of input") != std::string_view::npos;
         return false;
     }
 
@@ -290,12 +291,12 @@ private:
     }
 
     Json m_root;
-    Json m_element;              // the element of "apps" being read
+    Json m_element;                   // the element of "apps" being read
     const Json* m_appsList = nullptr; // stays empty: its elements go to m_apps
-    std::vector<Json*> m_stack;  // the open containers, outermost first
-    std::string m_key;           // the key the next value in an object belongs to
+    std::vector<Json*> m_stack;       // the open containers, outermost first
+    std::string m_key;                // the key the next value in an object belongs to
     std::vector<AppResult> m_apps;
-    int m_skipping = 0;          // depth inside a top level that is no object
+    int m_skipping = 0; // depth inside a top level that is no object
     bool m_sawAnything = false;
     bool m_syntaxError = false;
     bool m_emptyInput = false;
@@ -330,10 +331,7 @@ public:
     bool operator==(const StreamBytes& other) const { return atEnd() == other.atEnd(); }
 
 private:
-    [[nodiscard]] bool atEnd() const
-    {
-        return m_in == nullptr || m_in->sgetc() == std::streambuf::traits_type::eof();
-    }
+    [[nodiscard]] bool atEnd() const { return m_in == nullptr || m_in->sgetc() == std::streambuf::traits_type::eof(); }
 
     std::streambuf* m_in = nullptr;
 };

@@ -88,10 +88,12 @@ TEST(InputLimits, EndlessInputsEndWithOneLine)
     };
     const Case cases[] = {
         {{"report", "/dev/zero"}, "kelvara-cli: /dev/zero: not JSON, or cut short\n"},
-        {{"page-text", "/dev/zero"}, "kelvara-cli page-text: /dev/zero is larger than 2 MiB, more than this command reads\n"},
+        {{"page-text", "/dev/zero"},
+         "kelvara-cli page-text: /dev/zero is larger than 2 MiB, more than this command reads\n"},
         {{"analyze", "--name", "A", "--version", "1", "/dev/zero"},
          "kelvara-cli analyze: /dev/zero is larger than 4 MiB, more than this command reads\n"},
-        {{"sources", "import", "/dev/zero"}, "kelvara-cli: /dev/zero is larger than 16 MiB, more than this command reads\n"},
+        {{"sources", "import", "/dev/zero"},
+         "kelvara-cli: /dev/zero is larger than 16 MiB, more than this command reads\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -110,8 +112,8 @@ TEST(InputLimits, RunningOutOfMemoryIsTheUsualError)
     TempTree tree;
     std::string assignments = "{";
     for (int i = 0; assignments.size() < 12 * kMiB; ++i) {
-        assignments += "\"com.example.k" + std::to_string(i) + "\": \"https://vendor.example/" + std::to_string(i) +
-                       "\",";
+        assignments +=
+            "\"com.example.k" + std::to_string(i) + "\": \"https://vendor.example/" + std::to_string(i) + "\",";
     }
     assignments.back() = '}';
     const std::string file = tree.file("assignments.json", assignments);

@@ -273,8 +273,7 @@ TEST(FileDescriptor, OpensBeneathTheFolderOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         int error = -1;
-        const FileDescriptor opened =
-            FileDescriptor::openBeneath(folder.get(), c.relative, c.kind, error, c.lastLink);
+        const FileDescriptor opened = FileDescriptor::openBeneath(folder.get(), c.relative, c.kind, error, c.lastLink);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(opened.valid(), c.error == 0);
     }
