@@ -51,8 +51,11 @@ ExitStatus importFrom(std::string_view file, SettingsStore& store)
     if (!input.text) {
         return Output::fail(ExitStatus::Io, input.error);
     }
+    // The parser takes a NUL byte for the end of the text; no JSON text holds one, so what follows is not
+    // left unread.
+    const bool nul = input.text->find('\0') != std::string::npos;
     const auto value = nlohmann::json::parse(*input.text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded() || !value.is_object()) {
+    if (nul || value.is_discarded() || !value.is_object()) {
         return Output::fail(ExitStatus::Io, "the assignments must be one JSON object of page addresses by key");
     }
     // Every entry is checked before anything is stored: all of them, or none.

@@ -351,6 +351,10 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
         {"no check", "/vendorCheck", nullptr, true},
         {"warning not a text", "/warnings/0", "false", false},
     };
+    // A NUL byte ends the text for the JSON parser; no JSON text holds one.
+    const std::string withNul = written.dump() + '\0' + "[]";
+    EXPECT_NE(schemaErrors(tree, "report.schema.json", withNul), "");
+    EXPECT_EQ(cli(tree, {"report", "--format", "json"}, withNul).exitStatus, 1);
     for (const ReportCase& c : reports) {
         SCOPED_TRACE(c.name);
         nlohmann::json document = written;
@@ -369,7 +373,7 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
     }
 
     struct SourcesCase {
-        const char* document;
+        std::string document;
         bool accepted;
     };
     const SourcesCase sources[] = {
@@ -390,6 +394,7 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
         {R"({"": "https://a.example/"})", false},
         {R"({"com.a": 5})", false},
         {R"(["https://a.example/"])", false},
+        {std::string(R"({"com.a": "https://a.example/"})") + '\0' + "[]", false},
     };
     for (const SourcesCase& c : sources) {
         SCOPED_TRACE(c.document);
