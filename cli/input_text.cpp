@@ -4,6 +4,16 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// The limits are whole mebibytes.
+std::string mebibytes(std::size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+} // namespace
+
 InputStream::InputStream(std::string_view file, std::size_t limit) : m_limit(limit)
 {
     const bool standardInput = file.empty() || file == "-";
@@ -54,9 +64,4 @@ InputText readInput(std::string_view file, std::size_t limit)
         return {std::nullopt, input.error()};
     }
     return {std::move(text), {}};
-}
-
-std::string mebibytes(std::size_t bytes)
-{
-    return std::to_string(bytes >> 20) + " MiB";
 }

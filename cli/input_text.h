@@ -44,6 +44,3 @@ private:
     std::string m_error;
     char m_buffer[65536];
 };
-
-// "N MiB" for a limit in the command's help and errors.
-std::string mebibytes(std::size_t bytes);
