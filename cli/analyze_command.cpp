@@ -13,6 +13,9 @@
 
 namespace {
 
+// The text of the largest page the vendor check reads (2 MiB) once it is UTF-8: twice that at most.
+constexpr std::size_t kTextLimit = std::size_t{4} << 20;
+
 struct Arguments {
     std::optional<std::string> name;
     std::optional<std::string> version;
@@ -64,7 +67,7 @@ ExitStatus run(std::span<const std::string_view> args)
         std::fprintf(stderr, "kelvara-cli analyze: %s\n", error->c_str());
         return ExitStatus::Usage;
     }
-    const InputText input = readInput(arguments.file.value_or("-"));
+    const InputText input = readInput(arguments.file.value_or("-"), kTextLimit);
     if (!input.text) {
         std::fprintf(stderr, "kelvara-cli analyze: %s\n", input.error.c_str());
         return ExitStatus::Io;
@@ -83,6 +86,8 @@ ExitStatus run(std::span<const std::string_view> args)
 
 } // namespace
 
-constexpr Command kAnalyzeCommand = {
-    "analyze", "analyze --name NAME --version VERSION [--alias ALIAS ...] [--url URL] [FILE|-]",
-    "print the finding the statement analysis makes for one entry on a page text", run};
+constexpr Command kAnalyzeCommand = {"analyze",
+                                     "analyze --name NAME --version VERSION [--alias ALIAS ...] [--url URL] [FILE|-]",
+                                     "print the finding the statement analysis makes for one entry on a page text\n"
+                                     "             (at most 4 MiB)",
+                                     run};

@@ -1,10 +1,12 @@
 // kelvara-cli: the headless companion of the Kelvara window. It parses the subcommand and hands the rest over.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output.h"
 
 namespace {
 
@@ -42,7 +44,12 @@ int main(int argc, char** argv)
     }
     for (const Command& command : commands()) {
         if (command.name == args[0]) {
-            return int(command.run(std::span(args).subspan(1)));
+            try {
+                return int(command.run(std::span(args).subspan(1)));
+            } catch (const std::bad_alloc&) {
+                // Even an input within its command's limit can need more memory than the machine grants.
+                return int(Output::fail(ExitStatus::Io, "not enough memory for " + std::string(command.name)));
+            }
         }
     }
     std::fprintf(stderr, "kelvara-cli: unknown command '%.*s' (see kelvara-cli --help)\n", int(args[0].size()),

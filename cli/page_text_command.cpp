@@ -9,6 +9,9 @@
 
 namespace {
 
+// The vendor check reads no more of a page than this.
+constexpr std::size_t kPageLimit = std::size_t{2} << 20;
+
 ExitStatus run(std::span<const std::string_view> args)
 {
     std::string_view file;
@@ -23,7 +26,7 @@ ExitStatus run(std::span<const std::string_view> args)
         }
         file = arg;
     }
-    const InputText input = readInput(file);
+    const InputText input = readInput(file, kPageLimit);
     if (!input.text) {
         std::fprintf(stderr, "kelvara-cli page-text: %s\n", input.error.c_str());
         return ExitStatus::Io;
@@ -34,4 +37,6 @@ ExitStatus run(std::span<const std::string_view> args)
 } // namespace
 
 constexpr Command kPageTextCommand = {"page-text", "page-text [FILE|-]",
-                                      "print the plain text the vendor check reads from an HTML page", run};
+                                      "print the plain text the vendor check reads from an HTML page\n"
+                                      "             (at most 2 MiB, as much as the check reads of a page)",
+                                      run};

@@ -1,6 +1,7 @@
 #include "cli/report_command.h"
 
 #include <cstdio>
+#include <istream>
 #include <string>
 
 #include "cli/input_text.h"
@@ -9,6 +10,9 @@
 #include "cli/report_reader.h"
 
 namespace {
+
+// A scan of a whole Mac writes well under a kilobyte per entry; a million entries still fit.
+constexpr std::size_t kReportLimit = std::size_t{1} << 30;
 
 ExitStatus run(std::span<const std::string_view> args)
 {
@@ -31,14 +35,15 @@ ExitStatus run(std::span<const std::string_view> args)
         }
         file = arg;
     }
-    const InputText input = readInput(file.value_or(""));
-    if (!input.text) {
-        return Output::fail(ExitStatus::Io, input.error);
+    InputStream input(file.value_or(""), kReportLimit);
+    std::istream in(&input);
+    auto read = ReportReader::read(in);
+    // A failed or capped read also cuts the text short: its own message says more.
+    if (!input.error().empty()) {
+        return Output::fail(ExitStatus::Io, input.error());
     }
-    auto read = ReportReader::parse(*input.text);
     if (const auto* error = std::get_if<std::string>(&read)) {
-        const std::string name = file && *file != "-" ? std::string(*file) : "standard input";
-        return Output::fail(ExitStatus::Io, name + ": " + *error);
+        return Output::fail(ExitStatus::Io, input.name() + ": " + *error);
     }
     auto& [report, vendorCheck] = std::get<ReadReport>(read);
     return deliverReport(std::move(report), vendorCheck ? &*vendorCheck : nullptr, options, nullptr);
@@ -51,6 +56,7 @@ const Command kReportCommand = {
     "report [FILE|-] [--format table|json|csv] [--output FILE] [--page all|apps|extensions|warnings]\n"
     "                   [--attention-only] [--search TEXT] [--fail-on warning|attention]",
     "print a report that scan --format json wrote again, in any format and with the same filters; scan --format\n"
-    "             json | report --format X gives what scan --format X gives",
+    "             json | report --format X gives what scan --format X gives\n"
+    "             (at most 1 GiB)",
     run,
 };

@@ -1,7 +1,9 @@
 // Reading back a report that `scan --format json` wrote, for `report`: the records, notices and flags, and the
-// vendor check's outcome when the scan ran one. Main thread.
+// vendor check's outcome when the scan ran one. It accepts exactly what schemas/report.schema.json describes
+// and reads as it goes, so a report costs its records' memory, never a tree of the whole document. Main thread.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +19,12 @@ struct ReadReport {
 
 namespace ReportReader {
 
-// The report in `text`, or one line naming what is wrong (not JSON, cut short, a missing or mistyped field
-// with its place, an unknown kind or status, nesting deeper than any report has).
+// The report read from `in`, or one line naming what is wrong (not JSON, cut short, a missing, mistyped or
+// unknown field with its place, an unknown kind or status, a key given twice, nesting deeper than any report
+// has).
+std::variant<ReadReport, std::string> read(std::istream& in);
+
+// The same for a report held in memory.
 std::variant<ReadReport, std::string> parse(std::string_view text);
 
 } // namespace ReportReader

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Tens of thousands of assignments, each a long path and a long address.
+constexpr std::size_t kImportLimit = std::size_t{16} << 20;
+
 // The dictionary as JSON, keys in byte order: what `export` writes and `import` reads.
 std::string dictionaryJson(const SourceOverrides& overrides)
 {
@@ -46,12 +49,15 @@ ExitStatus update(SettingsStore& store, const PreferencesStore::Change& change)
 
 ExitStatus importFrom(std::string_view file, SettingsStore& store)
 {
-    const InputText input = readInput(file);
+    const InputText input = readInput(file, kImportLimit);
     if (!input.text) {
         return Output::fail(ExitStatus::Io, input.error);
     }
+    // The parser takes a NUL byte for the end of the text; no JSON text holds one, so what follows is not
+    // left unread.
+    const bool nul = input.text->find('\0') != std::string::npos;
     const auto value = nlohmann::json::parse(*input.text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded() || !value.is_object()) {
+    if (nul || value.is_discarded() || !value.is_object()) {
         return Output::fail(ExitStatus::Io, "the assignments must be one JSON object of page addresses by key");
     }
     // Every entry is checked before anything is stored: all of them, or none.
@@ -119,6 +125,7 @@ const Command kSourcesCommand = {
     "sources",
     "sources list | set KEY URL | remove KEY | import [FILE|-] | export",
     "the vendor page assignments the window edits (KEY: an entry's bundle identifier, or its path when it has\n"
-    "             none); list and export print them as JSON, import reads that form and stores all or nothing",
+    "             none); list and export print them as JSON, import reads that form and stores all or nothing\n"
+    "             (at most 16 MiB)",
     run,
 };

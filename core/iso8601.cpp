@@ -23,6 +23,18 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
+// Years kFirstYear to kLastYear in any zone. An offset can move such a time to the day before or after them,
+// and `format` writes it there in UTC; so those two days are read too, in UTC and without a leap second (which
+// would move the time on once more), and whatever was read is written in a form that reads back.
+bool withinSpan(const year_month_day& date, bool utc, int second)
+{
+    if (date.year() >= year{kFirstYear} && date.year() <= year{kLastYear}) {
+        return true;
+    }
+    return utc && second < 60 &&
+           (date == year{kFirstYear - 1} / December / 31 || date == year{kLastYear + 1} / January / 1);
+}
+
 } // namespace
 
 std::string format(system_clock::time_point time)
@@ -66,7 +78,8 @@ std::optional<system_clock::time_point> parse(std::string_view text)
         }
     }
     minutes offset{0};
-    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
+    const bool utc = at < text.size() && (text[at] == 'Z' || text[at] == 'z');
+    if (utc) {
         ++at;
     } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
         int oh = 0, om = 0;
@@ -82,7 +95,7 @@ std::optional<system_clock::time_point> parse(std::string_view text)
     } else {
         return std::nullopt;
     }
-    if (at != text.size()) {
+    if (at != text.size() || !withinSpan(date, utc, s)) {
         return std::nullopt;
     }
     const auto local = sys_days{date} + hours{h} + minutes{mi} + seconds{s} + fraction;

@@ -28,13 +28,22 @@ std::optional<std::string> manifestText(const nlohmann::json& manifest, const ch
     return it->get<std::string>();
 }
 
-FileDescriptor openBeneath(int folderFd, std::string_view relative, Kind kind, int& error)
+FileDescriptor openBeneath(int folderFd, std::string_view relative, Kind kind, int& error,
+                           FileDescriptor::LastLink lastLink = FileDescriptor::LastLink::refuse)
 {
     if (folderFd < 0) {
         error = ENOENT;
         return {};
     }
-    return FileDescriptor::openBeneath(folderFd, relative, kind, error);
+    return FileDescriptor::openBeneath(folderFd, relative, kind, error, lastLink);
+}
+
+// The property list and the main executable are what the system itself reads when it starts the program, and
+// it follows a link in their last component, also out of the bundle; so do we. Only their header bytes are
+// read, and only from a regular file.
+FileDescriptor openAsTheSystemDoes(int folderFd, std::string_view relative, int& error)
+{
+    return openBeneath(folderFd, relative, Kind::file, error, FileDescriptor::LastLink::follow);
 }
 
 // The entry itself: a folder or a file (a library, a packed browser extension).
@@ -72,13 +81,13 @@ OpenedEntry openEntry(const EntryLocation& entry)
 std::optional<BundleInfo> readInfo(int bundleFd, int contentsFd, std::string_view& found)
 {
     int error = 0;
-    if (const FileDescriptor file = openBeneath(contentsFd, "Info.plist", Kind::file, error); file.valid()) {
+    if (const FileDescriptor file = openAsTheSystemDoes(contentsFd, "Info.plist", error); file.valid()) {
         if (auto info = PropertyList::readBundleInfo(file.get())) {
             found = "Contents/Info.plist";
             return info;
         }
     }
-    if (const FileDescriptor file = openBeneath(bundleFd, "Info.plist", Kind::file, error); file.valid()) {
+    if (const FileDescriptor file = openAsTheSystemDoes(bundleFd, "Info.plist", error); file.valid()) {
         if (auto info = PropertyList::readBundleInfo(file.get())) {
             found = "Info.plist";
             return info;
@@ -115,11 +124,11 @@ MainExecutable readExecutable(int bundleFd, int contentsFd, const std::string& n
 {
     MainExecutable found;
     int error = 0;
-    FileDescriptor file = openBeneath(contentsFd, "MacOS/" + name, Kind::file, error);
+    FileDescriptor file = openAsTheSystemDoes(contentsFd, "MacOS/" + name, error);
     if (file.valid() || (error != ENOENT && error != ENOTDIR)) {
         found.relative = normalizedRelative("Contents/MacOS/" + name);
     } else {
-        file = openBeneath(bundleFd, name, Kind::file, error);
+        file = openAsTheSystemDoes(bundleFd, name, error);
         found.relative = normalizedRelative(name);
     }
     if (file.valid()) {

@@ -1,6 +1,7 @@
 // Turns one entry found by the walk into its `AppResult`: bundle information or manifest, the main executable's
 // CPU types, and the Intel-only program files inside a bundle folder. Everything is read through descriptors
-// beneath the entry, never through a symbolic link. A step of a scan: scan thread only.
+// beneath the entry, never through a symbolic link, except the property list's and the main executable's own
+// name, which is followed as the system follows it. A step of a scan: scan thread only.
 #pragma once
 
 #include <optional>

@@ -34,7 +34,8 @@ FileDescriptor FileDescriptor::openPath(const char* path, Kind kind, int& error)
     return FileDescriptor(fd);
 }
 
-FileDescriptor FileDescriptor::openBeneath(int folderFd, std::string_view relative, Kind kind, int& error)
+FileDescriptor FileDescriptor::openBeneath(int folderFd, std::string_view relative, Kind kind, int& error,
+                                           LastLink lastLink)
 {
     // The components that name something; a ".." could climb out of the folder, so it is refused outright.
     std::vector<std::string_view> names;
@@ -60,8 +61,9 @@ FileDescriptor FileDescriptor::openBeneath(int folderFd, std::string_view relati
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
         component.assign(names[i]);
+        const bool follow = last && lastLink == LastLink::follow;
         const int fd = ::openat(current.valid() ? current.get() : folderFd, component.c_str(),
-                                (last ? flagsFor(kind) : kReadFlags | O_DIRECTORY) | O_NOFOLLOW);
+                                (last ? flagsFor(kind) : kReadFlags | O_DIRECTORY) | (follow ? 0 : O_NOFOLLOW));
         if (fd < 0) {
             error = errno;
             return {};

@@ -1,6 +1,7 @@
 // An owned file descriptor, and the one way the scan opens anything below a folder it holds open: one path
 // component at a time, never following a symbolic link and never leaving the folder, so a tree that changes
-// while it is read cannot lead the scan outside its roots. Any thread.
+// while it is read cannot lead the scan outside its roots (only a file's own link may be followed, on request).
+// Any thread.
 #pragma once
 
 #include <string_view>
@@ -24,12 +25,16 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     enum class Kind : bool { file, folder };
+    // `follow`: a symbolic link in the last component is followed wherever it leads, as the system does when
+    // it starts a program or reads its bundle information; the folders leading there stay link-free.
+    enum class LastLink : bool { refuse, follow };
 
     // Opens `relative` below the folder open at `folderFd` for reading. Empty and "." components are passed
     // over; ".." and symbolic links in any component fail (ELOOP), as does anything that is not the asked-for
     // kind. Opening never waits: a FIFO or device where a file is expected opens non-blocking. On failure the
     // result is invalid and `error` holds the errno.
-    static FileDescriptor openBeneath(int folderFd, std::string_view relative, Kind kind, int& error);
+    static FileDescriptor openBeneath(int folderFd, std::string_view relative, Kind kind, int& error,
+                                      LastLink lastLink = LastLink::refuse);
 
     // Opens `path` for reading, following symbolic links: for the roots the user or the locations name, whose
     // own links are meant to be followed.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "manufacturer/manufacturer_preferences.h"
+#include "tests/cli/settings_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 #include "workspace/settings_store.h"
@@ -73,7 +74,7 @@ TEST(SourcesCommand, SetListRemoveImportExportRoundTrip)
     }
     // Export is what import reads, and the window's store sees the same assignments.
     EXPECT_EQ(cli(tree, {"sources", "export"}).out, ab);
-    ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    useSettingsFolder(tree.path("config"));
     const SettingsStore store;
     EXPECT_EQ(ManufacturerPreferences::loadSources(store),
               (SourceOverrides{{"com.a", "https://a.example/support"}, {"com.b", "https://b.example/"}}));
@@ -290,6 +291,117 @@ TEST(ReportSchema, RealOutputConformsToTheSchemas)
     ASSERT_EQ(cli(tree, {"sources", "set", "com.example.tool", "https://vendor.example/support"}).exitStatus, 0);
     EXPECT_EQ(schemaErrors(tree, "sources.schema.json", cli(tree, {"sources", "export"}).out), "");
     EXPECT_NE(schemaErrors(tree, "sources.schema.json", R"({"com.example.tool": "ftp://vendor.example/"})"), "");
+}
+
+// The schemas are the one statement of what report and sources import accept: each document is accepted by
+// both or refused by both.
+TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
+{
+    if (runProcess({"/usr/bin/python3", "-c", "import jsonschema"}).exitStatus != 0) {
+        GTEST_SKIP() << "Python's jsonschema (python3-jsonschema) is not installed";
+    }
+    TempTree tree;
+    tree.dir("home");
+    const auto written = nlohmann::json::parse(R"({"apps": [{"name": "Isle", "version": "1.0",
+        "path": "/Applications/Isle.app", "status": "Nur Intel", "components": ["Contents/Resources/isle-real"],
+        "architectures": "x86_64", "bundleIdentifier": "com.example.isle", "kind": "Programm", "hasWarning": true,
+        "needsAttention": true, "assessment": "text", "vendorFinding": {"status": "Textfund: kompatibel",
+        "source": "https://vendor.example/", "checkedAt": "2025-05-06T07:08:09Z", "evidence": "", "note": ""}}],
+        "warnings": ["/Library/Locked"], "cancelled": false,
+        "vendorCheck": {"cancelled": false, "checked": 1, "total": 1}})");
+    struct ReportCase {
+        const char* name;
+        const char* pointer; // where the written report is changed; empty: unchanged
+        const char* value;   // the JSON put there; null removes it
+        bool accepted;
+    };
+    const ReportCase reports[] = {
+        {"as written", "", nullptr, true},
+        {"flag as text", "/apps/0/hasWarning", R"("yes")", false},
+        {"unknown status", "/apps/0/status", R"("Nur ARM")", false},
+        {"unknown kind", "/apps/0/kind", R"("Toaster")", false},
+        {"extra key in an entry", "/apps/0/comment", R"("x")", false},
+        {"extra key at the top", "/comment", R"("x")", false},
+        {"extra key in a finding", "/apps/0/vendorFinding/extra", "1", false},
+        {"extra key in the check", "/vendorCheck/extra", "1", false},
+        {"no assessment", "/apps/0/assessment", nullptr, false},
+        {"no flag", "/apps/0/needsAttention", nullptr, false},
+        {"component not a text", "/apps/0/components/0", "1", false},
+        {"no finding", "/apps/0/vendorFinding", "null", true},
+        {"finding status unknown", "/apps/0/vendorFinding/status", R"("Bogus")", false},
+        {"finding not checked", "/apps/0/vendorFinding/status", R"("Nicht geprüft")", true},
+        {"finding as a list", "/apps/0/vendorFinding", "[]", false},
+        {"date out of range", "/apps/0/vendorFinding/checkedAt", R"("2025-13-45T99:99:99Z")", false},
+        {"no such day", "/apps/0/vendorFinding/checkedAt", R"("2025-02-29T00:00:00Z")", false},
+        {"century not leap", "/apps/0/vendorFinding/checkedAt", R"("2200-02-29T00:00:00Z")", false},
+        {"leap day, leap second, offset", "/apps/0/vendorFinding/checkedAt", R"("2000-02-29t23:59:60.25+02:00")", true},
+        {"lower-case zone", "/apps/0/vendorFinding/checkedAt", R"("2024-02-29T12:00:00z")", true},
+        {"line break after", "/apps/0/vendorFinding/checkedAt", R"("2025-05-06T07:08:09Z\n")", false},
+        {"no zone", "/apps/0/vendorFinding/checkedAt", R"("2025-05-06T07:08:09")", false},
+        {"first year", "/apps/0/vendorFinding/checkedAt", R"("1678-01-01T00:00:00+23:59")", true},
+        {"last year", "/apps/0/vendorFinding/checkedAt", R"("2261-12-31T23:59:59-23:59")", true},
+        {"before the clock", "/apps/0/vendorFinding/checkedAt", R"("1677-12-30T23:59:59Z")", false},
+        {"where an offset moves the last year", "/apps/0/vendorFinding/checkedAt", R"("2262-01-01T23:59:00Z")", true},
+        {"the day after with an offset", "/apps/0/vendorFinding/checkedAt", R"("2262-01-01T00:00:00+00:00")", false},
+        {"after the clock", "/apps/0/vendorFinding/checkedAt", R"("9999-12-31T23:59:59Z")", false},
+        {"count written as a decimal", "/vendorCheck/checked", "1.0", true},
+        {"count with a fraction", "/vendorCheck/checked", "1.5", false},
+        {"negative count", "/vendorCheck/total", "-1", false},
+        {"count beyond exact numbers", "/vendorCheck/total", "9007199254740992", false},
+        {"no check", "/vendorCheck", nullptr, true},
+        {"warning not a text", "/warnings/0", "false", false},
+    };
+    // A NUL byte ends the text for the JSON parser; no JSON text holds one.
+    const std::string withNul = written.dump() + '\0' + "[]";
+    EXPECT_NE(schemaErrors(tree, "report.schema.json", withNul), "");
+    EXPECT_EQ(cli(tree, {"report", "--format", "json"}, withNul).exitStatus, 1);
+    for (const ReportCase& c : reports) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json document = written;
+        if (*c.pointer != '\0') {
+            const nlohmann::json::json_pointer at(c.pointer);
+            if (c.value == nullptr) {
+                document[at.parent_pointer()].erase(at.back());
+            } else {
+                document[at] = nlohmann::json::parse(c.value);
+            }
+        }
+        const std::string text = document.dump();
+        EXPECT_EQ(schemaErrors(tree, "report.schema.json", text).empty(), c.accepted) << text;
+        const ProcessResult run = cli(tree, {"report", "--format", "json"}, text);
+        EXPECT_EQ(run.exitStatus, c.accepted ? 0 : 1) << run.err;
+    }
+
+    struct SourcesCase {
+        std::string document;
+        bool accepted;
+    };
+    const SourcesCase sources[] = {
+        {R"({"com.a": "https://a.example/support"})", true},
+        {R"({"com.a": " \tHTTPS://a.example:8443/x?y=1#z\n"})", true},
+        {R"({"com.a": "https://[::1]:8443/"})", true},
+        {R"({"/Applications/Tool.app": "https://a.example"})", true},
+        {R"({"com.a": "https://user@a.example/"})", false},
+        {R"({"com.a": "https://user:secret@a.example/"})", false},
+        {R"({"com.a": "https://@a.example/"})", false},
+        {R"({"com.a": "https://a example/"})", false},
+        {R"({"com.a": "https://a.example /x"})", false},
+        {R"({"com.a": "https:///path"})", false},
+        {R"({"com.a": "https://"})", false},
+        {R"({"com.a": "https://:8443/"})", false},
+        {R"({"com.a": "http://a.example/"})", false},
+        {R"({"com.a": "a.example/support"})", false},
+        {R"({"": "https://a.example/"})", false},
+        {R"({"com.a": 5})", false},
+        {R"(["https://a.example/"])", false},
+        {std::string(R"({"com.a": "https://a.example/"})") + '\0' + "[]", false},
+    };
+    for (const SourcesCase& c : sources) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(schemaErrors(tree, "sources.schema.json", c.document).empty(), c.accepted);
+        const ProcessResult run = cli(tree, {"sources", "import"}, c.document);
+        EXPECT_EQ(run.exitStatus, c.accepted ? 0 : 1) << run.err;
+    }
 }
 
 } // namespace

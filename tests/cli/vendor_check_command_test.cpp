@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "manufacturer/manufacturer_preferences.h"
+#include "tests/cli/settings_folder.h"
 #include "tests/support/bundle_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
@@ -107,7 +108,7 @@ TEST(ScanCommand, CancelledVendorCheckSaysSoApartFromTheScan)
             {{"CFBundleExecutable", std::string("Main")}, {"CFBundleIdentifier", std::string("com.example.") + name}});
     }
     // The assignments are stored where the command reads them, through the same store.
-    ::setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    useSettingsFolder(tree.path("config"));
     SettingsStore store;
     ASSERT_TRUE(
         ManufacturerPreferences::saveSources(store, {{"com.example.First", page}, {"com.example.Second", page}}));

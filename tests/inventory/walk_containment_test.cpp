@@ -75,13 +75,13 @@ TEST_F(WalkContainment, PlantedLinksAreNeverFollowed)
     writeOutside(tree);
     writeRoot(tree);
     const std::string outside = tree.path("Outside");
-    // Links in every place the scan opens something: a folder of the walk, a bundle's Contents, its property
-    // list and executable, a file in its component search, a manifest.
+    // Links in every place the scan opens something on its way: a folder of the walk, a bundle's Contents (on
+    // the way to its property list and executable), a file in its component search, a manifest. The property
+    // list's and the executable's own links are followed on purpose (see LastComponentLinks).
     tree.symlink("Root/Plugins/Linked", outside);
     tree.symlink("Root/Plugins/Linked.vst3", outside + "/Escaped.app");
     writePlist(tree, "Root/Plugins/Planted.vst3/Info.plist", {{"CFBundleExecutable", std::string("Main")}});
     tree.symlink("Root/Plugins/Planted.vst3/Contents", outside);
-    tree.symlink("Root/Plugins/Planted.vst3/Main", outside + "/MacOS/Real");
     tree.symlink("Root/Plugins/Planted.vst3/Resources/tool", outside + "/Escaped.dylib");
     tree.symlink("Root/Plugins/Extension/manifest.json", outside + "/manifest.json");
     tree.file("Outside/manifest.json", R"({"manifest_version": 3, "name": "Escaped"})");
@@ -96,6 +96,45 @@ TEST_F(WalkContainment, PlantedLinksAreNeverFollowed)
             "Real | – | Apple Silicon | arm64 |  |  | VST3 | Root/Plugins/Deep/Nested/Other.vst3",
             "Real | – | Apple Silicon | arm64 |  |  | VST3 | Root/Plugins/Real.vst3",
         }));
+}
+
+// The system starts the program a bundle's executable link points to and reads the property list a link
+// points to, so the scan judges those; the folders on the way, the walk and the component search still follow
+// no link, and what lies outside never becomes an entry of its own.
+TEST_F(WalkContainment, LastComponentLinks)
+{
+    TempTree tree;
+    writeOutside(tree);
+    const Programs p = programs();
+    const auto app = [&](const std::string& name, std::map<std::string, PlistValue> keys = {}) {
+        keys.emplace("CFBundleExecutable", name);
+        writePlist(tree, "Root/" + name + ".app/Contents/Info.plist", keys);
+        return "Root/" + name + ".app/Contents/";
+    };
+    tree.copy(app("Isle") + "Resources/isle-real", p.intel);
+    tree.symlink(app("Isle") + "MacOS/Isle", "../Resources/isle-real");
+    tree.symlink(app("Away") + "MacOS/Away", tree.path("Outside/MacOS/Real"));
+    tree.symlink(app("Folder") + "MacOS", tree.path("Outside/MacOS"));
+    ::mkfifo(tree.path(app("Fifo") + "fifo").c_str(), 0644);
+    tree.symlink(app("Fifo") + "MacOS/Fifo", "../fifo");
+    tree.symlink(app("Device") + "MacOS/Device", "/dev/zero");
+    writePlist(tree, "Root/Listed.app/Contents/Resources/Info.plist",
+               {{"CFBundleName", std::string("Listed")}, {"CFBundleExecutable", std::string("Main")}});
+    tree.symlink("Root/Listed.app/Contents/Info.plist", "Resources/Info.plist");
+    tree.copy("Root/Listed.app/Contents/MacOS/Main", p.arm64);
+    tree.symlink("Root/Bare.app/Info.plist", tree.path("Outside/Info.plist"));
+
+    const auto report = Scanner::scan({tree.path("Root")});
+    EXPECT_EQ(summaries(report, tree),
+              (std::vector<std::string>{
+                  "Away | – | Nur Intel | x86_64 |  |  | Programm | Root/Away.app",
+                  "Device | – | Unklar | Nicht erkannt |  |  | Programm | Root/Device.app",
+                  "Escaped | – | Unklar | Nicht erkannt |  |  | Programm | Root/Bare.app",
+                  "Fifo | – | Unklar | Nicht erkannt |  |  | Programm | Root/Fifo.app",
+                  "Folder | – | Unklar | Nicht erkannt |  |  | Programm | Root/Folder.app",
+                  "Isle | – | Nur Intel | x86_64 | Contents/Resources/isle-real |  | Programm | Root/Isle.app",
+                  "Listed | – | Apple Silicon | arm64 |  |  | Programm | Root/Listed.app",
+              }));
 }
 
 // Swaps folders of the root for links to "/" and to the outside folder, and back, until stopped.
@@ -209,10 +248,12 @@ TEST(FileDescriptor, OpensBeneathTheFolderOnly)
     const FileDescriptor folder =
         FileDescriptor::openPath(tree.path("Folder").c_str(), FileDescriptor::Kind::folder, openError);
     ASSERT_TRUE(folder.valid());
+    using enum FileDescriptor::LastLink;
     struct Case {
         const char* relative;
         FileDescriptor::Kind kind;
         int error;
+        FileDescriptor::LastLink lastLink = refuse;
     };
     const Case cases[] = {
         {"Sub/file", FileDescriptor::Kind::file, 0},
@@ -226,11 +267,14 @@ TEST(FileDescriptor, OpensBeneathTheFolderOnly)
         {"..", FileDescriptor::Kind::folder, ELOOP},
         {"Sub/file", FileDescriptor::Kind::folder, ENOTDIR},
         {"missing", FileDescriptor::Kind::file, ENOENT},
+        {"link", FileDescriptor::Kind::file, 0, follow},
+        {"linkedSub/file", FileDescriptor::Kind::file, ENOTDIR, follow},
+        {"linkedSub", FileDescriptor::Kind::folder, 0, follow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         int error = -1;
-        const FileDescriptor opened = FileDescriptor::openBeneath(folder.get(), c.relative, c.kind, error);
+        const FileDescriptor opened = FileDescriptor::openBeneath(folder.get(), c.relative, c.kind, error, c.lastLink);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(opened.valid(), c.error == 0);
     }

@@ -1,0 +1,32 @@
+// Any bytes as a report for kelvara-cli report: no crash, no overflow, no unbounded recursion, and what it
+// accepts holds only known statuses and kinds and times that write back as the same second.
+#include <cstdlib>
+
+#include "cli/report_reader.h"
+#include "core/iso8601.h"
+#include "inventory/status_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto read = ReportReader::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto* accepted = std::get_if<ReadReport>(&read);
+    if (accepted == nullptr) {
+        if (std::get<std::string>(read).empty()) {
+            std::abort(); // a refusal always names its reason
+        }
+        return 0;
+    }
+    for (const AppResult& app : accepted->report.apps) {
+        if (!entryKindFromRawValue(rawValue(app.kind)) || app.status.empty()) {
+            std::abort();
+        }
+        if (app.vendorFinding) {
+            const auto checkedAt = app.vendorFinding->checkedAt;
+            const auto again = Iso8601::parse(Iso8601::format(checkedAt));
+            if (!again || *again != std::chrono::floor<std::chrono::seconds>(checkedAt)) {
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}
