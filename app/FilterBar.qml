@@ -54,6 +54,7 @@ RowLayout {
 
     CheckBox {
         text: "Nur Prüfbedarf"
+        palette.window: AppPalette.indicatorBase
         font.pixelSize: 11
         checked: bar.workspace.attentionOnly
         onToggled: bar.workspace.attentionOnly = checked

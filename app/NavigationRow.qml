@@ -18,7 +18,7 @@ AbstractButton {
 
     objectName: "navigationRow"
     // Room for the longest title beside a six-digit count.
-    padding: 10
+    padding: 8
     text: title
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
@@ -34,7 +34,7 @@ AbstractButton {
         radius: 9
     }
     contentItem: RowLayout {
-        spacing: 8
+        spacing: 6
         SymbolIcon {
             objectName: "navigationIcon"
             Layout.preferredWidth: 20

@@ -56,7 +56,8 @@ Rectangle {
             onActiveFocusChanged: {
                 if (activeFocus) {
                     held = status.workspace.scanPath;
-                    selectAll();
+                    // After the click that gave the focus has placed the cursor.
+                    Qt.callLater(pathText.selectAll);
                 }
             }
             Accessible.role: Accessible.StaticText

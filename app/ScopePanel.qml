@@ -51,7 +51,7 @@ PanelSurface {
             // on the switch.
             Label {
                 objectName: "scopeSwitchLabel"
-                text: scopeSwitch.text
+                text: scopeSwitch.label
                 font.pixelSize: 12
                 enabled: scopeSwitch.enabled
                 Accessible.ignored: true
@@ -62,9 +62,8 @@ PanelSurface {
             }
             Switch {
                 id: scopeSwitch
-                text: "Ganzen Mac durchsuchen"
-                display: AbstractButton.IconOnly
-                contentItem: Item {}
+                readonly property string label: "Ganzen Mac durchsuchen"
+                palette.window: AppPalette.indicatorBase
                 rightPadding: 0
                 checked: panel.wide
                 enabled: !(panel.workspace.scanning || panel.workspace.checkingVendors)
@@ -72,7 +71,7 @@ PanelSurface {
                 readonly property string help: "Erweitert die Prüfung um weitere lokale Installationsorte. "
                                                 + "Persönliche Ordner werden nicht automatisch durchsucht."
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: text
+                Accessible.name: label
                 Accessible.checkable: true
                 Accessible.checked: checked
                 Accessible.onToggleAction: if (enabled) panel.workspace.wholeMac = !checked

@@ -29,6 +29,11 @@ QColor AppPalette::inset() const
     return m_dark ? QColor::fromRgbF(0.16f, 0.16f, 0.16f) : QColor::fromRgbF(0.955f, 0.965f, 0.96f);
 }
 
+QColor AppPalette::indicatorBase() const
+{
+    return m_dark ? QColor(0xae, 0xae, 0xb2) : QGuiApplication::palette().color(QPalette::Window);
+}
+
 QColor AppPalette::red() const
 {
     return m_dark ? QColor(0xff, 0x69, 0x61) : QColor(0xd7, 0x00, 0x15);

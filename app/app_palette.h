@@ -22,6 +22,10 @@ class AppPalette : public QObject {
     Q_PROPERTY(QColor orange READ orange NOTIFY appearanceChanged FINAL)
     // Links: the brand green, lightened in the dark appearance where the green itself is too dark to read.
     Q_PROPERTY(QColor link READ link NOTIFY appearanceChanged FINAL)
+    // The colour a check box's or switch's frame is darkened from (as the window colour in Qt's Fusion style):
+    // the application's window colour in the light appearance, a middle grey in the dark one, where a frame
+    // darkened from the dark window colour would vanish on the canvas.
+    Q_PROPERTY(QColor indicatorBase READ indicatorBase NOTIFY appearanceChanged FINAL)
 public:
     explicit AppPalette(QObject* parent = nullptr);
 
@@ -33,6 +37,7 @@ public:
     [[nodiscard]] QColor red() const;
     [[nodiscard]] QColor orange() const;
     [[nodiscard]] QColor link() const;
+    [[nodiscard]] QColor indicatorBase() const;
 
     // Dark when the palette's window colour is darker than its text; anything else, undecided included, is light.
     [[nodiscard]] static bool isDark(const QPalette& palette);

@@ -1,6 +1,5 @@
 #include "manufacturer/vendor_redirect_policy.h"
 
-#include "manufacturer/curl_url.h"
 #include "manufacturer/url_host.h"
 #include "manufacturer/vendor_source.h"
 
@@ -19,12 +18,8 @@ VendorRedirectPolicy::VendorRedirectPolicy(std::string_view requestedURL) : m_ho
 
 bool VendorRedirectPolicy::follows(std::string_view newURL) const
 {
-    if (newURL.size() > VendorSource::kMaxURLLength) {
-        return false; // the final address is shown and stored with the finding
-    }
-    const auto parts = CurlUrl::parts(newURL);
-    if (!parts || parts->scheme != "https" || parts->carriesCredentials()) {
-        return false;
+    if (!VendorSource::validURL(newURL)) {
+        return false; // https with a host, no credentials, and a length the finding can keep and show
     }
     return withoutWww(urlHost(newURL)) == withoutWww(m_host);
 }

@@ -1,5 +1,6 @@
 #include "manufacturer/vendor_source.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -56,12 +57,18 @@ VendorSource builtIn(const std::string& host, std::string_view page, std::vector
     return VendorSource{std::move(url), std::move(aliases), false};
 }
 
+// Code points of UTF-8 text: every byte that does not continue a sequence starts one.
+std::size_t characterCount(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 } // namespace
 
 std::optional<std::string> VendorSource::validURL(std::string_view text)
 {
     const std::string_view trimmed = WhiteSpace::trimmed(text);
-    if (trimmed.size() > kMaxURLLength || !hasAuthority(trimmed)) {
+    if (characterCount(trimmed) > kMaxURLLength || !hasAuthority(trimmed)) {
         return std::nullopt;
     }
     const auto parts = CurlUrl::parts(trimmed);

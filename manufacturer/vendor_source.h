@@ -26,12 +26,12 @@ struct VendorSource {
 
     bool operator==(const VendorSource&) const = default;
 
-    // The longest page address accepted anywhere (bytes): what HTTP asks every sender and recipient to support.
-    // Longer ones serve no real support page and cost the window a long layout wherever they are shown.
+    // The longest page address accepted anywhere, in characters: what HTTP asks every sender and recipient to
+    // support. Longer ones serve no real support page and cost the window a long layout wherever they are shown.
     static constexpr std::size_t kMaxURLLength = 8000;
 
     // The trimmed `text` when it is an absolute https address with a host and without user name or password,
-    // at most kMaxURLLength long.
+    // at most kMaxURLLength characters long.
     static std::optional<std::string> validURL(std::string_view text);
 
     // The user's assignment when it is still valid, else the built-in page for the entry, else none.

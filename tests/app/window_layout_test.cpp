@@ -102,26 +102,21 @@ TEST_F(WindowLayoutTest, TheScopeSwitchStandsAtThePanelsEdgeRightOfItsLabel)
 
 TEST_F(WindowLayoutTest, TheScansPathCanBeSelectedAndCopied)
 {
-    for (int i = 0; i < 5000; ++i) {
-        m_home.file("Applications/Archive/a rather long folder name to be shortened/item " + std::to_string(i));
+    for (int i = 0; i < 5000; ++i) { // enough for the scan to be paused before its end
+        m_home.file("Applications/Archive/item " + std::to_string(i));
     }
-    // The first pause can come before the scan names a path; it is let go on until it has named one.
     ASSERT_TRUE(pausedScan());
-    for (int attempt = 0; attempt < 50 && shown().scanPath().isEmpty(); ++attempt) {
-        shown().togglePause();
-        QTest::qWait(2);
-        shown().togglePause();
-        if (!waitUntil([this] { return shown().scanPaused() || !shown().scanning(); }) || !shown().scanning()) {
-            ASSERT_TRUE(pausedScan());
-        }
-    }
+    const std::string whole = m_home.path("Applications/Archive/" + std::string(300, 'x') + "/item.vst3");
+    WorkspaceRecords::showScanPath(shown(), whole);
     QQuickItem* path = item("scanPathText");
     ASSERT_NE(path, nullptr);
-    const QString whole = shown().scanPath();
-    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_TRUE(path->property("text").toString().contains(QStringLiteral("…"))); // shortened to fit
     QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneRect(*path).center().toPoint());
     EXPECT_TRUE(path->hasActiveFocus());
-    EXPECT_EQ(path->property("selectedText").toString(), whole);
+    // The whole path is selected for copying, and holds still while the scan goes on.
+    EXPECT_EQ(path->property("selectedText").toString(), QString::fromStdString(whole));
+    WorkspaceRecords::showScanPath(shown(), m_home.path("Applications/Other.app"));
+    EXPECT_EQ(path->property("text").toString(), QString::fromStdString(whole));
     shown().cancelScan();
     EXPECT_TRUE(scanEnded(shown()));
 }

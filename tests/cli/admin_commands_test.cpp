@@ -395,6 +395,10 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
         {R"({"com.a": 5})", false},
         {R"(["https://a.example/"])", false},
         {std::string(R"({"com.a": "https://a.example/"})") + '\0' + "[]", false},
+        // The longest address, in characters (the "ä" is two bytes), with and without white space around it.
+        {R"({"com.a": "https://ä.example/)" + std::string(7982, 'a') + R"("})", true},
+        {R"({"com.a": " https://ä.example/)" + std::string(7982, 'a') + R"(\n"})", true},
+        {R"({"com.a": "https://ä.example/)" + std::string(7983, 'a') + R"("})", false},
     };
     for (const SourcesCase& c : sources) {
         SCOPED_TRACE(c.document);

@@ -2,6 +2,7 @@
 // can be tried on findings and kinds no scan of a test tree produces.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,13 @@ public:
     {
         workspace.setResults(std::move(records));
         workspace.assign(workspace.m_scanned, true, &Workspace::scannedChanged);
+    }
+
+    // The place a running scan reports it is at.
+    static void showScanPath(Workspace& workspace, std::string path)
+    {
+        workspace.m_scanProgress.path = std::move(path);
+        emit workspace.scanProgressChanged();
     }
 
     // The outcome of a vendor run over `items`, with its report shown.
