@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "core/system_error_text.h"
 
 namespace {
@@ -86,9 +87,19 @@ ExitStatus OutputStream::finish()
 
 namespace Output {
 
+void notice(std::string_view line)
+{
+    // Names and texts from outside may hold escape sequences; a terminal must not obey them, while a log file
+    // keeps the exact bytes.
+    static const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const std::string shown = terminal ? TerminalText::neutralized(line) : std::string(line);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 ExitStatus fail(ExitStatus status, std::string_view message)
 {
-    std::fprintf(stderr, "kelvara-cli: %.*s\n", int(message.size()), message.data());
+    notice("kelvara-cli: " + std::string(message));
     return status;
 }
 

@@ -38,7 +38,10 @@ namespace Output {
 // Writes `text` to stdout, or atomically to `file`; see OutputStream::finish.
 ExitStatus deliver(std::string_view text, const std::optional<std::string>& file);
 
-// "kelvara-cli: <message>" on stderr, and the status to return.
+// One line on stderr; on a terminal its control characters are neutralised (see TerminalText::neutralized).
+void notice(std::string_view line);
+
+// "kelvara-cli: <message>" on stderr as a notice, and the status to return.
 ExitStatus fail(ExitStatus status, std::string_view message);
 
 } // namespace Output

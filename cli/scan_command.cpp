@@ -105,7 +105,7 @@ ExitStatus runScan(std::span<const std::string_view> args)
     ScanReport report;
     std::optional<VendorCheckOutcome> vendorCheck;
     {
-        ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0));
+        ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0), &interrupt);
         report = Scanner::scan(roots, policy, control, progress.observer());
         // The window has nothing to check before a scan finished with entries; neither has the command.
         if (options.checkVendors && !report.cancelled && !report.apps.empty()) {

@@ -44,33 +44,6 @@ pid_t startTraced(char* const* argv, const int (&in)[2], const int (&out)[2], co
     ::_exit(127);
 }
 
-// Whether `number` is still waiting in the process-wide pending set, or one of the child's other threads is
-// running (taking it up): a test that chose the moment of a signal lets the traced thread go on only once the
-// program had its chance to react.
-bool signalStillBeingTakenUp(pid_t pid, int number)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("ShdPnd:") &&
-            ((std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1) != 0) {
-            return true;
-        }
-    }
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        if (task.path().filename() == std::to_string(pid)) {
-            continue;
-        }
-        std::ifstream stat(task.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const std::size_t end = text.rfind(") ");
-        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'R') {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& input, ChildStart start)
@@ -215,10 +188,7 @@ bool ChildProcess::signalOnOpening(std::string_view pathEnd, int number)
         const ssize_t got = ::process_vm_readv(m_pid, &local, 1, &remote, 1, 0);
         if (got > 0 && std::string_view(path).ends_with(pathEnd)) {
             ::kill(m_pid, number);
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (signalStillBeingTakenUp(m_pid, number) && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            waitUntilTakenUp(m_pid, number);
             m_traced = false;
             return ::ptrace(PTRACE_DETACH, m_pid, nullptr, 0) == 0;
         }
@@ -249,6 +219,45 @@ ProcessResult ChildProcess::finish(std::chrono::seconds timeout)
     m_pid = -1;
     m_result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m_result;
+}
+
+namespace {
+
+// Whether the signal `number` sent to `pid` still waits in its pending set, or one of its threads other than
+// the first is running (taking it up).
+bool signalBeingTakenUp(pid_t pid, int number)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("ShdPnd:") &&
+            ((std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1) != 0) {
+            return true;
+        }
+    }
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone; // the process may have ended meanwhile
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        if (task.path().filename() == std::to_string(pid)) {
+            continue;
+        }
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t end = text.rfind(") ");
+        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'R') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void waitUntilTakenUp(pid_t pid, int number)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (signalBeingTakenUp(pid, number) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ProcessResult runProcess(const std::vector<std::string>& arguments, const std::string& input)

@@ -52,5 +52,9 @@ private:
     ProcessResult m_result;
 };
 
+// Waits, for two seconds at most, until `pid` had its chance to react to the signal `number` sent to it, so a
+// test that chose the moment of a signal goes on only then.
+void waitUntilTakenUp(pid_t pid, int number);
+
 // Runs to completion.
 ProcessResult runProcess(const std::vector<std::string>& arguments, const std::string& input = {});
