@@ -31,13 +31,11 @@ int main()
     const std::string large = volumeWithUsers(temp, kUsers);
 
     std::size_t smallRoots = 0;
-    const double baseline = bench::bestSeconds(5, [&] {
-        smallRoots = ScanLocations::volumeRoots(small, true, {}).size();
-    });
+    const double baseline =
+        bench::bestSeconds(5, [&] { smallRoots = ScanLocations::volumeRoots(small, true, {}).size(); });
     std::size_t largeRoots = 0;
-    const double measured = bench::bestSeconds(3, [&] {
-        largeRoots = ScanLocations::volumeRoots(large, true, {}).size();
-    });
+    const double measured =
+        bench::bestSeconds(3, [&] { largeRoots = ScanLocations::volumeRoots(large, true, {}).size(); });
     std::printf("volume_roots: whole-Mac roots of a volume, %zu against %zu user folders\n", kUsers, kBaselineUsers);
     std::printf("  baseline %6zu users: %8.2f ms  (%zu roots, %.2f us/user)\n", kBaselineUsers, baseline * 1e3,
                 smallRoots, baseline * 1e6 / kBaselineUsers);

@@ -69,8 +69,8 @@ void printUsage(std::FILE* out, const Command& command)
 
 void printOverview(std::FILE* out)
 {
-    printWrapped(out, "", "kelvara-cli " KELVARA_VERSION ": finds the software on a Mac that still needs Intel processors",
-                 0);
+    printWrapped(out, "",
+                 "kelvara-cli " KELVARA_VERSION ": finds the software on a Mac that still needs Intel processors", 0);
     std::fprintf(out, "\nUsage:\n");
     for (const Command& command : commands()) {
         printUsage(out, command);

@@ -24,6 +24,7 @@ OutputStream::OutputStream(const std::optional<std::string>& file) : m_fileName(
         m_openError = m_file->open();
     } else {
         std::signal(SIGPIPE, SIG_IGN);
+        m_terminal = ::isatty(STDOUT_FILENO) != 0;
     }
 }
 
@@ -52,6 +53,12 @@ void OutputStream::emit(std::string_view pending)
             m_file->append(pending);
         }
     } else {
+        // A report read on a terminal must not drive it with what names and pages hold; writers hand over whole
+        // texts, so no character is split between two calls.
+        const std::string shown = m_terminal ? TerminalText::neutralized(pending, TerminalText::Layout::lines) : "";
+        if (m_terminal) {
+            pending = shown;
+        }
         while (!pending.empty() && m_stdoutError == 0 && !m_pipeClosed) {
             const ssize_t got = ::write(STDOUT_FILENO, pending.data(), pending.size());
             if (got > 0) {

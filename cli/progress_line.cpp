@@ -69,6 +69,7 @@ void ProgressLine::show(const std::string& text)
 
 void ProgressLine::draw(const std::string& text)
 {
-    std::fprintf(stderr, "%s%s", kClearLine.data(), TerminalText::fitted(text, TerminalWidth::of(STDERR_FILENO).value_or(80) - 1).c_str());
+    std::fprintf(stderr, "%s%s", kClearLine.data(),
+                 TerminalText::fitted(text, TerminalWidth::of(STDERR_FILENO).value_or(80) - 1).c_str());
     std::fflush(stderr);
 }

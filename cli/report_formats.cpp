@@ -59,11 +59,13 @@ using Row = std::array<std::string, kColumns>;
 
 constexpr std::size_t kGap = 2; // blanks between two columns
 
-// Narrows the widest column by one until a row fits into `available` columns, the path first among equally
-// wide ones: every column keeps a few characters, so no column vanishes on a narrow terminal.
+// Narrows one column at a time until a row fits into `available` columns: the one widest for its weight, so the
+// path (which tells entries apart) and the name keep more than the rest. Every column keeps a few characters,
+// so none vanishes on a narrow terminal.
 void fitInto(std::array<std::size_t, kColumns>& widths, std::size_t available)
 {
     constexpr std::size_t kNarrowest = 6;
+    constexpr std::array<std::size_t, kColumns> kWeights = {3, 2, 2, 2, 2, 2, 4};
     std::size_t total = kGap * (kColumns - 1);
     for (const std::size_t width : widths) {
         total += width;
@@ -71,7 +73,8 @@ void fitInto(std::array<std::size_t, kColumns>& widths, std::size_t available)
     while (total > available) {
         std::size_t widest = kColumns;
         for (std::size_t i = kColumns; i-- > 0;) {
-            if (widths[i] > kNarrowest && (widest == kColumns || widths[i] > widths[widest])) {
+            if (widths[i] > kNarrowest &&
+                (widest == kColumns || widths[i] * kWeights[widest] > widths[widest] * kWeights[i])) {
                 widest = i;
             }
         }

@@ -9,14 +9,17 @@ namespace {
 
 constexpr std::string_view kEllipsis = "…";
 
-bool control(UChar32 c)
+bool control(UChar32 c, Layout layout)
 {
+    if (layout == Layout::lines && (c == '\n' || c == '\r' || c == '\t')) {
+        return false;
+    }
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace
 
-std::string neutralized(std::string_view text)
+std::string neutralized(std::string_view text, Layout layout)
 {
     std::string out;
     out.reserve(text.size());
@@ -26,7 +29,7 @@ std::string neutralized(std::string_view text)
         U8_NEXT(text.data(), at, std::int32_t(text.size()), c);
         if (c < 0) {
             out += "\xEF\xBF\xBD";
-        } else if (control(c)) {
+        } else if (control(c, layout)) {
             out += ' ';
         } else {
             out.append(text.substr(std::size_t(begin), std::size_t(at - begin)));

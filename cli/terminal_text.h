@@ -3,14 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace TerminalText {
 
-// The text with every control character (C0 and C1, DEL; line breaks and tabs too) as a blank and every byte
-// that is not UTF-8 as U+FFFD, so that nothing in it reaches the terminal as a command.
-std::string neutralized(std::string_view text);
+// Whether line breaks and tabs of a text are kept: a report of many lines keeps its layout, a cell or a
+// one-line notice does not.
+enum class Layout : std::uint8_t { oneLine, lines };
+
+// The text with every control character (C0 and C1, DEL; line breaks and tabs too unless `layout` keeps them)
+// as a blank and every byte that is not UTF-8 as U+FFFD, so that nothing in it reaches the terminal as a
+// command.
+std::string neutralized(std::string_view text, Layout layout = Layout::oneLine);
 
 // Terminal columns of the neutralised text.
 std::size_t columns(std::string_view text);

@@ -49,7 +49,7 @@ void expectWithin(const std::string& shown, std::size_t columns)
 TEST(Terminal, EveryHelpFitsEightyColumns)
 {
     const std::vector<std::vector<std::string>> calls = {
-        {"--help"}, {"scan", "--help"},    {"report", "--help"},  {"sources", "--help"},
+        {"--help"}, {"scan", "--help"},      {"report", "--help"},  {"sources", "--help"},
         {},         {"page-text", "--help"}, {"analyze", "--help"}, {"fetch", "--help"},
     };
     for (const auto& call : calls) {
@@ -100,8 +100,8 @@ TEST(Terminal, SecondCtrlCEndsTheProgressLine)
             tree.file(folder + std::to_string(file), "not a program");
         }
     }
-    TerminalProcess scan(onTerminal({"scan", "--progress", "--no-default-roots", "--format", "json", tree.path("Root")}),
-                         100);
+    TerminalProcess scan(
+        onTerminal({"scan", "--progress", "--no-default-roots", "--format", "json", tree.path("Root")}), 100);
     ASSERT_TRUE(scan.waitFor("Dateien", 60s)) << "no progress line";
     scan.type("\x03");
     waitUntilTakenUp(scan.pid(), SIGINT);
@@ -119,13 +119,17 @@ TEST(Terminal, TextsFromOutsideCannotDriveTheTerminal)
     // A title change, a screen clear and an 8-bit CSI, as a folder name or a report file may hold them.
     const std::string title = "\x1b]0;pwned\x07";
     const std::string clear = "\x1b[2J";
-    const std::string csi = "\xc2\x9b" "31m";
+    const std::string csi = "\xc2\x9b"
+                            "31m";
     const nlohmann::json notices = {{"apps", nlohmann::json::array()},
                                     {"warnings", {"/Volumes/X/" + title + clear + csi + ": Zugriff verweigert."}},
                                     {"cancelled", false}};
     const std::string report = tree.file("report.json", notices.dump());
     const std::string badReport = tree.file("bad" + title + ".json", "{\"apps\":");
-    const std::string pages = tree.file("pages.json", nlohmann::json{{"com.example." + title, "http://" + clear}}.dump());
+    const std::string pages =
+        tree.file("pages.json", nlohmann::json{{"com.example." + title, "http://" + clear}}.dump());
+    tree.copy("scanned/" + title + clear + csi + "/Tool.app/Contents/MacOS/Tool",
+              kSamples + "/Applications/Legacy Tool.app/Contents/MacOS/Legacy Tool");
     const std::vector<std::string> config = {"/usr/bin/env", "XDG_CONFIG_HOME=" + tree.path("config")};
     struct Case {
         std::string_view name;
@@ -137,6 +141,7 @@ TEST(Terminal, TextsFromOutsideCannotDriveTheTerminal)
         {"access notices with csv", {"report", report, "--format", "csv", "--output", tree.path("out.csv")}, 0},
         {"a report file's error line", {"report", badReport}, 1},
         {"rejected assignments", {"sources", "import", pages}, 1},
+        {"a csv report", {"scan", "--no-progress", "--no-default-roots", "--format", "csv", tree.path("scanned")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +156,8 @@ TEST(Terminal, TextsFromOutsideCannotDriveTheTerminal)
         }
         // Into a pipe or a log file the exact bytes go on.
         const ProcessResult piped = runProcess(arguments);
-        EXPECT_NE(piped.err.find(c.status == 0 ? title + clear + csi : title), std::string::npos) << piped.err;
+        EXPECT_NE((piped.out + piped.err).find(c.status == 0 ? title + clear + csi : title), std::string::npos)
+            << piped.out << piped.err;
     }
 }
 

@@ -18,7 +18,10 @@ TEST(DisplayWidth, ColumnsAndCutsOnCharacterBoundaries)
         {"decomposed umlauts, as Mac file names hold them", "U\u0308be\u0301r", 4, 7, 5},
         {"full-width CJK", "音楽制作", 8, 3, 3},
         {"emoji sequence", "\U0001F469\u200D\U0001F4BBa", 3, 12, 12},
-        {"not UTF-8", "a\xff" "b", 3, 3, 3},
+        {"not UTF-8",
+         "a\xff"
+         "b",
+         3, 3, 3},
         {"empty", "", 0, 0, 0},
     };
     for (const auto& c : cases) {

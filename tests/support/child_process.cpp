@@ -77,8 +77,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
         m_pid = startTraced(argv.data(), in, out, err);
         int status = 0;
         spawned = m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid && WIFSTOPPED(status) ? 0 : -1;
-        m_traced = spawned == 0 && ::ptrace(PTRACE_SETOPTIONS, m_pid, nullptr,
-                                            PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
+        m_traced =
+            spawned == 0 && ::ptrace(PTRACE_SETOPTIONS, m_pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
     } else {
         spawned = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
     }
@@ -229,8 +229,7 @@ bool signalBeingTakenUp(pid_t pid, int number)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("ShdPnd:") &&
-            ((std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1) != 0) {
+        if (line.starts_with("ShdPnd:") && ((std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1) != 0) {
             return true;
         }
     }
