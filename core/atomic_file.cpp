@@ -93,22 +93,24 @@ std::optional<std::string> AtomicFileWriter::fail(std::string_view step, int err
 
 std::optional<std::string> AtomicFileWriter::open()
 {
+    struct stat target {};
+    bool exists = ::stat(m_path.c_str(), &target) == 0;
+    // A terminal, /dev/null or a FIFO is written as a shell redirection would; replacing it by a plain file
+    // (as root even /dev/null) would break it, and there is no old content to protect. Opened by the name
+    // given, as the system follows links such as /dev/stdout that no link text describes.
+    if (exists && (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
+        m_direct = true;
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        return m_fd < 0 ? std::optional(failure(kOpening, errno)) : std::nullopt;
+    }
     const auto resolved = linkTarget(m_path);
     if (!resolved) {
         return SystemErrorText::describe(ELOOP, SystemErrorText::Access::write);
     }
     m_path = *resolved;
-    struct stat target {};
-    const bool exists = ::stat(m_path.c_str(), &target) == 0;
+    exists = ::stat(m_path.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) {
         return SystemErrorText::describe(EISDIR);
-    }
-    // A terminal, /dev/null or a FIFO is written as a shell redirection would; replacing it by a plain file
-    // (as root even /dev/null) would break it, and there is no old content to protect.
-    if (exists && (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
-        m_direct = true;
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-        return m_fd < 0 ? std::optional(failure(kOpening, errno)) : std::nullopt;
     }
     // A disk device or a socket holds no report.
     if (exists && !S_ISREG(target.st_mode)) {

@@ -38,6 +38,7 @@ TEST(OutputFile, GoesWhereTheNameLeads)
             EXPECT_TRUE(fileBytes(c.written).starts_with("\xEF\xBB\xBF")) << fileBytes(c.written);
         }
         EXPECT_EQ(std::filesystem::is_symlink(c.output), c.output != "/dev/null") << "the link must stay";
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.output) && c.written.empty()) << "a device was replaced";
     }
     struct stat info {};
     EXPECT_TRUE(::stat("/dev/null", &info) == 0 && S_ISCHR(info.st_mode));

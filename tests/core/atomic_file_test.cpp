@@ -128,6 +128,16 @@ TEST(AtomicFile, DevicesAndFifosAreWrittenInPlace)
     struct stat info {};
     EXPECT_TRUE(::lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << "the FIFO must stay";
     EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"null-link", "pipe.csv"}));
+
+    // /dev/stdout on a pipe: a link whose text ("pipe:[…]") names no file, which only the system can follow.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(AtomicFile::write("/proc/self/fd/" + std::to_string(ends[1]), "through"), std::nullopt);
+    ::close(ends[1]);
+    char piped[16] = {};
+    EXPECT_EQ(::read(ends[0], piped, sizeof piped), 7);
+    EXPECT_EQ(std::string_view(piped), "through");
+    ::close(ends[0]);
 }
 
 TEST(AtomicFile, Failures)
