@@ -43,6 +43,8 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
                 return;
             }
             if (m_interrupted.exchange(true)) {
+                const std::lock_guard lock(m_lastWordsLock);
+                (void)::write(STDERR_FILENO, m_lastWords.data(), m_lastWords.size());
                 ::_exit(int(ExitStatus::Interrupted));
             }
             m_onFirst();
@@ -60,6 +62,12 @@ bool InterruptWatch::finish()
         m_thread.join();
     }
     return m_interrupted;
+}
+
+void InterruptWatch::setLastWords(std::string text)
+{
+    const std::lock_guard lock(m_lastWordsLock);
+    m_lastWords = std::move(text);
 }
 
 InterruptWatch::~InterruptWatch()

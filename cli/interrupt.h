@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 
 class InterruptWatch {
@@ -19,10 +21,16 @@ public:
     // taken up: the command's status is decided on this answer.
     [[nodiscard]] bool finish();
 
+    // Written to stderr when a second interrupt ends the process at once (empty: nothing): a live progress line
+    // is ended this way, so that the shell's prompt does not continue on it.
+    void setLastWords(std::string text);
+
 private:
     std::function<void()> m_onFirst;
     std::atomic<bool> m_interrupted{false};
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_wakeUpSent{false};
+    std::mutex m_lastWordsLock;
+    std::string m_lastWords;
     std::thread m_thread;
 };

@@ -7,22 +7,89 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/terminal_text.h"
 
 namespace {
 
+// The help fits the narrowest usual terminal, whatever the texts of the commands grow to.
+constexpr std::size_t kHelpColumns = 80;
+
+// The words of a help text; a bracketed group stays one word, so an option is never parted from its value.
+std::vector<std::string_view> words(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    int depth = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && depth == 0) {
+            if (start != std::string_view::npos) {
+                result.push_back(text.substr(start, i - start));
+                start = std::string_view::npos;
+            }
+            continue;
+        }
+        if (start == std::string_view::npos) {
+            start = i;
+        }
+        depth += c == '[' ? 1 : c == ']' && depth > 0 ? -1 : 0;
+    }
+    return result;
+}
+
+// `lead` followed by the words of `text`, wrapped at kHelpColumns; continuation lines start at column `indent`.
+void printWrapped(std::FILE* out, const std::string& lead, std::string_view text, std::size_t indent)
+{
+    std::string line = lead;
+    std::size_t width = TerminalText::columns(lead);
+    bool empty = true;
+    for (const std::string_view word : words(text)) {
+        const std::size_t wordWidth = TerminalText::columns(word);
+        if (!empty && width + 1 + wordWidth > kHelpColumns) {
+            std::fprintf(out, "%s\n", line.c_str());
+            line.assign(indent, ' ');
+            width = indent;
+            empty = true;
+        }
+        if (!empty) {
+            line += ' ';
+            ++width;
+        }
+        line += word;
+        width += wordWidth;
+        empty = false;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
+void printUsage(std::FILE* out, const Command& command)
+{
+    const std::string lead = "  kelvara-cli ";
+    printWrapped(out, lead, command.usage, lead.size() + command.name.size() + 1);
+}
+
 void printOverview(std::FILE* out)
 {
-    std::fprintf(out, "kelvara-cli %s: finds the software on a Mac that still needs Intel processors\n\n",
-                 KELVARA_VERSION);
+    printWrapped(out, "",
+                 "kelvara-cli " KELVARA_VERSION ": finds the software on a Mac that still needs Intel processors", 0);
+    std::fprintf(out, "\nUsage:\n");
+    for (const Command& command : commands()) {
+        printUsage(out, command);
+    }
+    std::fprintf(out, "  kelvara-cli --help | --version | COMMAND --help\n\nCommands:\n");
+    for (const Command& command : commands()) {
+        printWrapped(out, "  " + std::string(command.name) + std::string(11 - command.name.size(), ' '),
+                     command.summary, 13);
+    }
+}
+
+void printCommandHelp(std::FILE* out, const Command& command)
+{
     std::fprintf(out, "Usage:\n");
-    for (const Command& command : commands()) {
-        std::fprintf(out, "  kelvara-cli %.*s\n", int(command.usage.size()), command.usage.data());
-    }
-    std::fprintf(out, "  kelvara-cli --help | --version\n\nCommands:\n");
-    for (const Command& command : commands()) {
-        std::fprintf(out, "  %-10.*s %.*s\n", int(command.name.size()), command.name.data(),
-                     int(command.summary.size()), command.summary.data());
-    }
+    printUsage(out, command);
+    std::fprintf(out, "\n");
+    printWrapped(out, "", command.summary, 0);
 }
 
 } // namespace
@@ -44,6 +111,10 @@ int main(int argc, char** argv)
     }
     for (const Command& command : commands()) {
         if (command.name == args[0]) {
+            if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+                printCommandHelp(stdout, command);
+                return int(ExitStatus::Ok);
+            }
             try {
                 return int(command.run(std::span(args).subspan(1)));
             } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "core/system_error_text.h"
 
 namespace {
@@ -23,6 +24,7 @@ OutputStream::OutputStream(const std::optional<std::string>& file) : m_fileName(
         m_openError = m_file->open();
     } else {
         std::signal(SIGPIPE, SIG_IGN);
+        m_terminal = ::isatty(STDOUT_FILENO) != 0;
     }
 }
 
@@ -51,6 +53,12 @@ void OutputStream::emit(std::string_view pending)
             m_file->append(pending);
         }
     } else {
+        // A report read on a terminal must not drive it with what names and pages hold; writers hand over whole
+        // texts, so no character is split between two calls.
+        const std::string shown = m_terminal ? TerminalText::neutralized(pending, TerminalText::Layout::lines) : "";
+        if (m_terminal) {
+            pending = shown;
+        }
         while (!pending.empty() && m_stdoutError == 0 && !m_pipeClosed) {
             const ssize_t got = ::write(STDOUT_FILENO, pending.data(), pending.size());
             if (got > 0) {
@@ -86,14 +94,19 @@ ExitStatus OutputStream::finish()
 
 namespace Output {
 
-void notice(std::string_view message)
+void notice(std::string_view line)
 {
-    std::fprintf(stderr, "kelvara-cli: %.*s\n", int(message.size()), message.data());
+    // Names and texts from outside may hold escape sequences; a terminal must not obey them, while a log file
+    // keeps the exact bytes.
+    static const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const std::string shown = terminal ? TerminalText::neutralized(line) : std::string(line);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 ExitStatus fail(ExitStatus status, std::string_view message)
 {
-    notice(message);
+    notice("kelvara-cli: " + std::string(message));
     return status;
 }
 

@@ -1,5 +1,6 @@
 // Where a command's result goes: stdout, or a file replaced atomically. Written as it is produced, so a report
-// of any size is never held whole. Main thread.
+// of any size is never held whole; on a terminal its control characters but line breaks and tabs are
+// neutralised, while files and pipes get the exact bytes. Main thread.
 #pragma once
 
 #include <optional>
@@ -29,6 +30,7 @@ private:
     std::optional<std::string> m_fileName;
     std::optional<std::string> m_openError;
     std::string m_buffer;
+    bool m_terminal = false;
     int m_stdoutError = 0;
     bool m_pipeClosed = false;
 };
@@ -38,10 +40,10 @@ namespace Output {
 // Writes `text` to stdout, or atomically to `file`; see OutputStream::finish.
 ExitStatus deliver(std::string_view text, const std::optional<std::string>& file);
 
-// "kelvara-cli: <message>" on stderr.
-void notice(std::string_view message);
+// One line on stderr; on a terminal its control characters are neutralised (see TerminalText::neutralized).
+void notice(std::string_view line);
 
-// The same, and the status to return.
+// "kelvara-cli: <message>" on stderr as a notice, and the status to return.
 ExitStatus fail(ExitStatus status, std::string_view message);
 
 } // namespace Output

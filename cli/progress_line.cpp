@@ -2,21 +2,14 @@
 
 #include <cstdio>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "cli/terminal_text.h"
+#include "cli/terminal_width.h"
 
 namespace {
 
-std::size_t terminalWidth()
-{
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col;
-    }
-    return 80;
-}
+constexpr std::string_view kClearLine = "\r\033[K";
 
 std::string describe(const ScanProgress& s)
 {
@@ -26,10 +19,13 @@ std::string describe(const ScanProgress& s)
 
 } // namespace
 
-ProgressLine::ProgressLine(bool enabled) : m_enabled(enabled)
+ProgressLine::ProgressLine(bool enabled, InterruptWatch* interrupt) : m_enabled(enabled), m_interrupt(interrupt)
 {
     if (!m_enabled) {
         return;
+    }
+    if (m_interrupt != nullptr) {
+        m_interrupt->setLastWords(std::string(kClearLine));
     }
     m_printer = std::thread([this] {
         using namespace std::chrono_literals;
@@ -49,7 +45,10 @@ ProgressLine::~ProgressLine()
     }
     m_done = true;
     m_printer.join();
-    std::fputs("\r\033[K", stderr);
+    if (m_interrupt != nullptr) {
+        m_interrupt->setLastWords({});
+    }
+    std::fwrite(kClearLine.data(), 1, kClearLine.size(), stderr);
     std::fflush(stderr);
 }
 
@@ -70,6 +69,7 @@ void ProgressLine::show(const std::string& text)
 
 void ProgressLine::draw(const std::string& text)
 {
-    std::fprintf(stderr, "\r\033[K%s", TerminalText::fitted(text, terminalWidth() - 1).c_str());
+    std::fprintf(stderr, "%s%s", kClearLine.data(),
+                 TerminalText::fitted(text, TerminalWidth::of(STDERR_FILENO).value_or(80) - 1).c_str());
     std::fflush(stderr);
 }

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <thread>
 
+#include "cli/interrupt.h"
 #include "core/latest_value.h"
 #include "inventory/scanner.h"
 
 class ProgressLine {
 public:
-    explicit ProgressLine(bool enabled);
+    // `interrupt` (when given) ends the line if a second Ctrl-C ends the process while it is shown.
+    ProgressLine(bool enabled, InterruptWatch* interrupt);
     ~ProgressLine();                            // stops the printer and clears the line
     ProgressLine(const ProgressLine&) = delete; // owns the printer thread
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -25,6 +27,7 @@ private:
     void draw(const std::string& text);
 
     bool m_enabled;
+    InterruptWatch* m_interrupt;
     LatestValue<std::string> m_mailbox;
     std::atomic<bool> m_done{false};
     std::thread m_printer;

@@ -57,6 +57,35 @@ private:
 constexpr std::size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
+constexpr std::size_t kGap = 2; // blanks between two columns
+
+// Narrows one column at a time until a row fits into `available` columns: the one widest for its weight, so the
+// path (which tells entries apart) and the name keep more than the rest. Every column keeps a few characters,
+// so none vanishes on a narrow terminal.
+void fitInto(std::array<std::size_t, kColumns>& widths, std::size_t available)
+{
+    constexpr std::size_t kNarrowest = 6;
+    constexpr std::array<std::size_t, kColumns> kWeights = {3, 2, 2, 2, 2, 2, 4};
+    std::size_t total = kGap * (kColumns - 1);
+    for (const std::size_t width : widths) {
+        total += width;
+    }
+    while (total > available) {
+        std::size_t widest = kColumns;
+        for (std::size_t i = kColumns; i-- > 0;) {
+            if (widths[i] > kNarrowest &&
+                (widest == kColumns || widths[i] * kWeights[widest] > widths[widest] * kWeights[i])) {
+                widest = i;
+            }
+        }
+        if (widest == kColumns) {
+            return;
+        }
+        --widths[widest];
+        --total;
+    }
+}
+
 Row tableRow(const AppResult& app)
 {
     return {app.name, std::string(rawValue(app.kind)), app.version, app.status, app.architectures, app.assessment(),
@@ -87,10 +116,11 @@ void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, 
     json.raw("\n}\n");
 }
 
-void writeTable(const ScanReport& report, OutputStream& out)
+void writeTable(const ScanReport& report, std::optional<std::size_t> terminalColumns, OutputStream& out)
 {
     const Row header = {"Eintrag", "Typ", "Version", "Architekturprüfung", "Architektur", "macOS-28-Bewertung", "Pfad"};
     constexpr std::size_t kLimits[kColumns] = {40, 20, 16, 24, 24, 30, SIZE_MAX};
+    constexpr std::size_t kPath = kColumns - 1;
     // Two passes over the records, so that only one row is held at a time: the widths, then the rows.
     std::array<std::size_t, kColumns> widths{};
     const auto measure = [&](const Row& row) {
@@ -106,14 +136,18 @@ void writeTable(const ScanReport& report, OutputStream& out)
         warnings += app.hasWarning() ? 1 : 0;
         attention += app.needsAttention() ? 1 : 0;
     }
+    if (terminalColumns) {
+        fitInto(widths, *terminalColumns);
+    }
     std::string line;
     const auto print = [&](const Row& row) {
         line.clear();
         for (std::size_t i = 0; i < kColumns; ++i) {
-            const std::string cell = TerminalText::fitted(row[i], kLimits[i]);
+            const std::string cell = i == kPath ? TerminalText::shortenedInMiddle(row[i], widths[i])
+                                                : TerminalText::fitted(row[i], widths[i]);
             line += cell;
             if (i + 1 < kColumns) {
-                line.append(widths[i] - TerminalText::columns(cell) + 2, ' ');
+                line.append(widths[i] - TerminalText::columns(cell) + kGap, ' ');
             }
         }
         line += '\n';

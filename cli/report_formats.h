@@ -2,6 +2,9 @@
 // window's CSV file, each written to the output as it is formatted. Main thread.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "cli/output.h"
 #include "cli/vendor_check.h"
 #include "inventory/scan_report.h"
@@ -15,7 +18,8 @@ namespace ReportFormats {
 // may hold any) are written as U+FFFD, because JSON text cannot carry them.
 void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, OutputStream& out);
 
-// Aligned columns and a closing count line; notices are not part of it (they go to stderr).
-void writeTable(const ScanReport& report, OutputStream& out);
+// Aligned columns and a closing count line; notices are not part of it (they go to stderr). With
+// `terminalColumns` the columns are narrowed until each line fits, the path shortened in its middle.
+void writeTable(const ScanReport& report, std::optional<std::size_t> terminalColumns, OutputStream& out);
 
 } // namespace ReportFormats

@@ -1,9 +1,8 @@
 #include "cli/report_options.h"
 
-#include <cstdio>
-
 #include <unistd.h>
 
+#include "cli/terminal_width.h"
 #include "core/path_text.h"
 #include "inventory/csv_export.h"
 
@@ -73,16 +72,18 @@ ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorChec
     }
     if (format != ReportFormat::json) {
         for (const auto& notice : report.warnings) {
-            std::fprintf(stderr, "%s\n", notice.c_str());
+            Output::notice(notice);
         }
     }
     if (vendorCheck != nullptr && !vendorCheck->finalText.empty()) {
-        std::fprintf(stderr, "%s\n", vendorCheck->finalText.c_str());
+        Output::notice(vendorCheck->finalText);
     }
     OutputStream out(options.output);
     switch (format) {
     case ReportFormat::json: ReportFormats::writeJson(report, vendorCheck, out); break;
-    case ReportFormat::table: ReportFormats::writeTable(report, out); break;
+    case ReportFormat::table:
+        ReportFormats::writeTable(report, options.output ? std::nullopt : TerminalWidth::of(STDOUT_FILENO), out);
+        break;
     case ReportFormat::csv: CsvExport::write(report.apps, [&out](std::string_view part) { out.write(part); }); break;
     }
     if (const ExitStatus delivered = out.finish(); delivered != ExitStatus::Ok) {

@@ -79,6 +79,15 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
 
 ExitStatus runScan(std::span<const std::string_view> args)
 {
+    ScanControl control;
+    std::stop_source vendorStop;
+    // Watched from the first moment until the report is out: a first Ctrl-C at any moment — while the roots
+    // are set up, during the scan, also while the report is written — still gives the report and status 130;
+    // only a second one ends at once.
+    InterruptWatch interrupt([&] {
+        control.cancel();
+        vendorStop.request_stop();
+    });
     ScanOptions options;
     if (const auto error = parse(args, options)) {
         return Output::fail(ExitStatus::Usage, *error);
@@ -93,18 +102,10 @@ ExitStatus runScan(std::span<const std::string_view> args)
     ScanPolicy policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
     policy.volume = options.volume;
 
-    ScanControl control;
-    std::stop_source vendorStop;
-    // Watched until the report is out: a first Ctrl-C at any moment, also while the report is written, still
-    // gives the whole report and status 130; only a second one ends at once.
-    InterruptWatch interrupt([&] {
-        control.cancel();
-        vendorStop.request_stop();
-    });
     ScanReport report;
     std::optional<VendorCheckOutcome> vendorCheck;
     {
-        ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0));
+        ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0), &interrupt);
         report = Scanner::scan(roots, policy, control, progress.observer());
         // The window has nothing to check before a scan finished with entries; neither has the command.
         if (options.checkVendors && !report.cancelled && !report.apps.empty()) {

@@ -95,8 +95,8 @@ ExitStatus run(std::span<const std::string_view> args)
     }
     SettingsStore store;
     if (!store.readable()) {
-        Output::notice("the stored assignments could not be read safely and count as none; the next change "
-                       "stores them anew");
+        Output::notice("kelvara-cli: the stored assignments could not be read safely and count as none; the next "
+                       "change stores them anew");
     }
     if (listing) {
         return Output::deliver(dictionaryJson(ManufacturerPreferences::loadSources(store)), std::nullopt);

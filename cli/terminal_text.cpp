@@ -1,38 +1,76 @@
 #include "cli/terminal_text.h"
 
-#include <algorithm>
+#include <unicode/utf8.h>
+
+#include "core/display_width.h"
 
 namespace TerminalText {
 namespace {
 
-bool continuationByte(char c)
+constexpr std::string_view kEllipsis = "…";
+
+bool control(UChar32 c, Layout layout)
 {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    if (layout == Layout::lines && (c == '\n' || c == '\r' || c == '\t')) {
+        return false;
+    }
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace
 
+std::string neutralized(std::string_view text, Layout layout)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::int32_t at = 0; at < std::int32_t(text.size());) {
+        const std::int32_t begin = at;
+        UChar32 c = 0;
+        U8_NEXT(text.data(), at, std::int32_t(text.size()), c);
+        if (c < 0) {
+            out += "\xEF\xBF\xBD";
+        } else if (control(c, layout)) {
+            out += ' ';
+        } else {
+            out.append(text.substr(std::size_t(begin), std::size_t(at - begin)));
+        }
+    }
+    return out;
+}
+
 std::size_t columns(std::string_view text)
 {
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return !continuationByte(c); }));
+    return DisplayWidth::columns(neutralized(text));
 }
 
 std::string fitted(std::string_view text, std::size_t width)
 {
-    const bool cut = columns(text) > width;
-    const std::size_t kept = cut && width > 0 ? width - 1 : width;
-    std::string out;
-    std::size_t characters = 0;
-    for (const char c : text) {
-        if (!continuationByte(c) && ++characters > kept) {
-            break;
-        }
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    std::string shown = neutralized(text);
+    if (DisplayWidth::columns(shown) <= width) {
+        return shown;
     }
-    if (cut && width > 0) {
-        out += "…";
+    if (width == 0) {
+        return {};
     }
-    return out;
+    shown.resize(DisplayWidth::leadingBytes(shown, width - 1));
+    return shown + std::string(kEllipsis);
+}
+
+std::string shortenedInMiddle(std::string_view text, std::size_t width)
+{
+    const std::string shown = neutralized(text);
+    if (DisplayWidth::columns(shown) <= width) {
+        return shown;
+    }
+    if (width == 0) {
+        return {};
+    }
+    // The end names the entry itself, so it keeps the larger half.
+    const std::size_t head = (width - 1) / 2;
+    const std::size_t tail = DisplayWidth::trailingBytes(shown, width - 1 - head);
+    const std::string_view end = std::string_view(shown).substr(shown.size() - tail);
+    const std::size_t room = width - 1 - DisplayWidth::columns(end);
+    return shown.substr(0, DisplayWidth::leadingBytes(shown, room)) + std::string(kEllipsis) + std::string(end);
 }
 
 } // namespace TerminalText

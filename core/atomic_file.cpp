@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -22,6 +23,24 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Where `path` leads once the symbolic links it ends in are followed, also to a file that does not exist yet: the
+// file the user chose through the link. A relative link is read against the link's folder; the folders on the
+// way are left to the system. No value for a loop.
+std::optional<std::string> linkTarget(std::string path)
+{
+    constexpr int kMostLinks = 40; // the system's own limit for one lookup
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), text, sizeof text);
+        if (length < 0) {
+            return path;
+        }
+        const std::string_view link(text, std::size_t(length));
+        path = link.starts_with('/') ? std::string(link) : PathText::appending(folderOf(path), link);
+    }
+    return std::nullopt;
+}
+
 // A hidden name of fixed length, so that a target name near the length limit still leaves room for it.
 std::string temporaryName()
 {
@@ -37,6 +56,7 @@ std::string failure(std::string_view step, int error)
     return std::string(step) + ": " + SystemErrorText::describe(error, SystemErrorText::Access::write);
 }
 
+constexpr std::string_view kOpening = "Das Ziel ließ sich nicht zum Schreiben öffnen";
 constexpr std::string_view kCreating = "Im Zielordner ließ sich keine neue Datei anlegen";
 constexpr std::string_view kPermissions = "Die Zugriffsrechte der bisherigen Datei ließen sich nicht übernehmen";
 constexpr std::string_view kWriting = "Die neue Datei ließ sich nicht vollständig schreiben";
@@ -74,12 +94,26 @@ std::optional<std::string> AtomicFileWriter::fail(std::string_view step, int err
 std::optional<std::string> AtomicFileWriter::open()
 {
     struct stat target {};
-    const bool exists = ::lstat(m_path.c_str(), &target) == 0;
+    bool exists = ::stat(m_path.c_str(), &target) == 0;
+    // A terminal, /dev/null or a FIFO is written as a shell redirection would; replacing it by a plain file
+    // (as root even /dev/null) would break it, and there is no old content to protect. Opened by the name
+    // given, as the system follows links such as /dev/stdout that no link text describes.
+    if (exists && (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
+        m_direct = true;
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        return m_fd < 0 ? std::optional(failure(kOpening, errno)) : std::nullopt;
+    }
+    const auto resolved = linkTarget(m_path);
+    if (!resolved) {
+        return SystemErrorText::describe(ELOOP, SystemErrorText::Access::write);
+    }
+    m_path = *resolved;
+    exists = ::stat(m_path.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) {
         return SystemErrorText::describe(EISDIR);
     }
-    // A device, FIFO or socket would be replaced by a plain file (as root even /dev/null): never do that.
-    if (exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
+    // A disk device or a socket holds no report.
+    if (exists && !S_ISREG(target.st_mode)) {
         return std::string("Das Ziel ist keine gewöhnliche Datei.");
     }
     const std::string folder = folderOf(m_path);
@@ -96,7 +130,7 @@ std::optional<std::string> AtomicFileWriter::open()
         m_temporary.clear();
         return failure(kCreating, EEXIST);
     }
-    if (exists && S_ISREG(target.st_mode) && ::fchmod(m_fd, target.st_mode & 0777) != 0) {
+    if (exists && ::fchmod(m_fd, target.st_mode & 0777) != 0) {
         return fail(kPermissions, errno);
     }
     return std::nullopt;
@@ -124,13 +158,17 @@ std::optional<std::string> AtomicFileWriter::commit()
     if (m_error != 0) {
         return fail(kWriting, m_error);
     }
-    if (::fsync(m_fd) != 0) {
+    if (!m_direct && ::fsync(m_fd) != 0) {
         return fail(kWriting, errno);
     }
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0) {
         return fail(kWriting, errno);
+    }
+    if (m_direct) {
+        m_committed = true;
+        return std::nullopt;
     }
     if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
         return fail(kReplacing, errno);

@@ -10,9 +10,11 @@
 // Writes to a new file beside the target and renames it over the target on `commit`; dropped without a
 // commit, it removes its temporary file and the target stays untouched. A new file gets the usual mode (0666
 // less the umask); a replaced regular file keeps its permission bits, so exporting over a file the user shared
-// keeps it shared. A symbolic link at the target is replaced by the file, not followed; a folder, device, FIFO
-// or socket there is a failure. Failures are the German description of the step that failed (creating the new
-// file in the folder, writing it, putting it in place) and of its cause.
+// keeps it shared. A symbolic link at the target is followed to the file it names, which is replaced beside
+// itself, so the link stays and leads to the new content. A character device (/dev/null, a terminal) or a FIFO
+// is written directly, as a shell redirection does; a folder, disk device or socket is a failure. Failures are
+// the German description of the step that failed (creating the new file in the folder, writing it, putting it
+// in place) and of its cause.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -34,6 +36,7 @@ private:
     std::string m_temporary;
     int m_fd = -1;
     int m_error = 0;
+    bool m_direct = false; // a device or FIFO, written in place
     bool m_committed = false;
 };
 

@@ -31,6 +31,22 @@ icu::BreakIterator& iteratorOver(const icu::UnicodeString& text)
     return iterator;
 }
 
+using Utf8Text = std::unique_ptr<UText, decltype(&utext_close)>;
+
+// The thread's iterator over UTF-8 `text` in place; its positions are byte offsets. `holder` keeps the text
+// open while the iterator is used.
+icu::BreakIterator& iteratorOverUtf8(std::string_view text, Utf8Text& holder)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    holder.reset(utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status));
+    icu::BreakIterator& iterator = threadIterator();
+    iterator.setText(holder.get(), status);
+    if (U_FAILURE(status)) {
+        std::abort(); // opening a UText over memory we own cannot fail short of running out of memory
+    }
+    return iterator;
+}
+
 } // namespace
 
 std::size_t count(const icu::UnicodeString& text)
@@ -45,19 +61,24 @@ std::size_t count(const icu::UnicodeString& text)
 
 bool atLeast(std::string_view text, std::size_t clusters)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UText, decltype(&utext_close)> utf8(
-        utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status), utext_close);
-    icu::BreakIterator& iterator = threadIterator();
-    iterator.setText(utf8.get(), status);
-    if (U_FAILURE(status)) {
-        std::abort(); // opening a UText over memory we own cannot fail short of running out of memory
-    }
+    Utf8Text utf8(nullptr, utext_close);
+    icu::BreakIterator& iterator = iteratorOverUtf8(text, utf8);
     std::size_t counted = 0;
     for (iterator.first(); counted < clusters && iterator.next() != icu::BreakIterator::DONE;) {
         ++counted;
     }
     return counted >= clusters;
+}
+
+std::vector<std::size_t> clusterEnds(std::string_view text)
+{
+    Utf8Text utf8(nullptr, utext_close);
+    icu::BreakIterator& iterator = iteratorOverUtf8(text, utf8);
+    std::vector<std::size_t> ends;
+    for (std::int32_t at = iterator.first(); (at = iterator.next()) != icu::BreakIterator::DONE;) {
+        ends.push_back(std::size_t(at));
+    }
+    return ends;
 }
 
 icu::UnicodeString prefix(const icu::UnicodeString& text, std::size_t clusters)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <pwd.h>
@@ -137,10 +138,13 @@ std::vector<std::string> volumeRoots(const std::string& volume, bool wholeMac,
     if (homes.empty()) {
         homes.push_back(volume); // its own locations only: what a home would add, the system has already
     }
+    // Every home repeats the system's locations; the set beside the ordered list keeps the de-duplication
+    // linear, as a volume of a school or a lab holds thousands of user folders.
     std::vector<std::string> result;
+    std::unordered_set<std::string> listed;
     for (const auto& home : homes) {
         for (auto& root : roots(wholeMac, home, {}, volume)) {
-            if (std::find(result.begin(), result.end(), root) == result.end()) {
+            if (listed.insert(root).second) {
                 result.push_back(std::move(root));
             }
         }

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,6 +9,40 @@
 #include "tests/support/unprivileged.h"
 
 namespace {
+
+const std::string kSamples = std::string(KELVARA_SOURCE_DIR) + "/samples";
+
+TEST(OutputFile, GoesWhereTheNameLeads)
+{
+    TempTree tree;
+    const std::string report = tree.file("reports/latest.csv", "stale");
+    struct Case {
+        std::string_view name;
+        std::string output;
+        std::string written; // the file that must hold the report, empty for none
+    };
+    const Case cases[] = {
+        {"a link to the report file", tree.symlink("latest.csv", report), report},
+        {"a relative link", tree.symlink("relative.csv", "reports/latest.csv"), report},
+        {"/dev/null", "/dev/null", ""},
+        {"a link to /dev/null", tree.symlink("discard.csv", "/dev/null"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::truncate(report.c_str(), 0);
+        const ProcessResult run = runProcess({KELVARA_CLI_PATH, "scan", "--no-progress", "--no-default-roots",
+                                              "--format", "csv", "--output", c.output, kSamples});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        if (!c.written.empty()) {
+            EXPECT_TRUE(fileBytes(c.written).starts_with("\xEF\xBB\xBF")) << fileBytes(c.written);
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(c.output), c.output != "/dev/null") << "the link must stay";
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.output) && c.written.empty()) << "a device was replaced";
+    }
+    struct stat info {};
+    EXPECT_TRUE(::stat("/dev/null", &info) == 0 && S_ISCHR(info.st_mode));
+}
 
 TEST(OutputFile, AFolderWithoutWritePermissionIsNamedAsWhatFailed)
 {

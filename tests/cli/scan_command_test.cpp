@@ -140,6 +140,40 @@ TEST(ScanCommand, InterruptCancelsAndStillPrintsThePartialReport)
     EXPECT_LT(report["apps"].size(), 60u);
 }
 
+TEST(ScanCommand, InterruptWhileTheRootsAreSetUpGivesAnEmptyReport)
+{
+    // The signal comes while the command lists the folders its roots are made of, before any entry is
+    // reached: the report is the empty, cancelled one, not a process killed without one.
+    TempTree tree;
+    const std::string app = "Applications/Legacy Tool.app/Contents/MacOS/Legacy Tool";
+    tree.copy("volume/" + app, kSamples + "/" + app);
+    for (int user = 0; user < 50; ++user) {
+        tree.dir("volume/Users/user" + std::to_string(user));
+    }
+    tree.copy("home/" + app, kSamples + "/" + app);
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> arguments;
+        std::string opening; // the end of the path whose listing the signal interrupts
+    };
+    const Case cases[] = {
+        {"a volume's user folders", {"--volume", tree.path("volume")}, "/volume/Users"},
+        {"a home's browser profiles", {"--home", tree.path("home")}, "/home/Library/Application Support/Google/Chrome"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {kCli, "scan", "--no-progress", "--format", "json"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ChildProcess child(arguments, {}, ChildStart::traced);
+        ASSERT_TRUE(child.signalOnOpening(c.opening, SIGINT)) << "the command never listed " << c.opening;
+        const auto run = child.finish();
+        ASSERT_EQ(run.exitStatus, 130) << run.err;
+        const auto report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["apps"], nlohmann::json::array());
+        EXPECT_EQ(report["cancelled"], true);
+    }
+}
+
 TEST(ScanCommand, InterruptWhileTheReportIsWrittenStillGivesAllOfIt)
 {
     // More report than a pipe holds: once the first part is out, the scan has finished and the command is

@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include "core/atomic_file.h"
 #include "core/system_error_text.h"
@@ -66,15 +70,74 @@ TEST(AtomicFile, ReplacesAndKeepsPermissions)
     EXPECT_EQ(namesIn(tree.path()), std::vector<std::string>{"Kelvara.csv"});
 }
 
-TEST(AtomicFile, ReplacesASymbolicLinkInsteadOfItsTarget)
+TEST(AtomicFile, WritesThroughSymbolicLinksBesideTheFileTheyName)
+{
+    struct Case {
+        std::string_view name;
+        std::string link;   // relative to the tree
+        std::string target; // what the link holds
+        std::string file;   // where the content must land, relative to the tree
+    };
+    const Case cases[] = {
+        {"absolute link into another folder", "Kelvara.csv", "", "shared/report.csv"},
+        {"relative link", "Kelvara.csv", "shared/report.csv", "shared/report.csv"},
+        {"link to a link", "Kelvara.csv", "hop.csv", "shared/report.csv"},
+        {"link to a file not there yet", "Kelvara.csv", "shared/new.csv", "shared/new.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        const std::string report = tree.file("shared/report.csv", "old content that is longer");
+        ::chmod(report.c_str(), 0640);
+        tree.symlink("hop.csv", "shared/report.csv");
+        const std::string link = tree.symlink(c.link, c.target.empty() ? report : c.target);
+        EXPECT_EQ(AtomicFile::write(link, "new"), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link the user chose must stay";
+        EXPECT_EQ(contentOf(tree.path(c.file)), "new");
+        EXPECT_EQ(modeOf(report), 0640u);
+        EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"Kelvara.csv", "hop.csv", "shared"}));
+        EXPECT_EQ(namesIn(tree.path("shared")).size(), c.file == "shared/new.csv" ? 2u : 1u);
+    }
+    TempTree tree;
+    tree.symlink("a", "b");
+    const std::string loop = tree.symlink("b", "a");
+    EXPECT_EQ(AtomicFile::write(loop, "x"), SystemErrorText::describe(ELOOP, SystemErrorText::Access::write));
+}
+
+TEST(AtomicFile, DevicesAndFifosAreWrittenInPlace)
 {
     TempTree tree;
-    const std::string elsewhere = tree.file("elsewhere.csv", "keep");
-    const std::string target = tree.symlink("Kelvara.csv", elsewhere);
-    EXPECT_EQ(AtomicFile::write(target, "new"), std::nullopt);
-    EXPECT_FALSE(fs::is_symlink(target));
-    EXPECT_EQ(contentOf(target), "new");
-    EXPECT_EQ(contentOf(elsewhere), "keep");
+    for (const std::string& target : {std::string("/dev/null"), tree.symlink("null-link", "/dev/null")}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(AtomicFile::write(target, "x"), std::nullopt);
+        struct stat info {};
+        EXPECT_TRUE(::stat("/dev/null", &info) == 0 && S_ISCHR(info.st_mode));
+        EXPECT_TRUE(fs::is_symlink(tree.path("null-link")));
+    }
+    const std::string fifo = tree.path("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] { received = contentOf(fifo); });
+    const auto failure = AtomicFile::write(fifo, "a\nb\n");
+    if (failure) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); // releases the reader
+    }
+    reader.join();
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(received, "a\nb\n");
+    struct stat info {};
+    EXPECT_TRUE(::lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << "the FIFO must stay";
+    EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"null-link", "pipe.csv"}));
+
+    // /dev/stdout on a pipe: a link whose text ("pipe:[…]") names no file, which only the system can follow.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(AtomicFile::write("/proc/self/fd/" + std::to_string(ends[1]), "through"), std::nullopt);
+    ::close(ends[1]);
+    char piped[16] = {};
+    EXPECT_EQ(::read(ends[0], piped, sizeof piped), 7);
+    EXPECT_EQ(std::string_view(piped), "through");
+    ::close(ends[0]);
 }
 
 TEST(AtomicFile, Failures)
@@ -84,12 +147,17 @@ TEST(AtomicFile, Failures)
     EXPECT_EQ(AtomicFile::write(folderTarget, "x"), SystemErrorText::describe(EISDIR));
     EXPECT_EQ(AtomicFile::write(tree.path("missing/Kelvara.csv"), "x"),
               "Im Zielordner ließ sich keine neue Datei anlegen: Das Objekt existiert nicht.");
-    const std::string fifo = tree.path("pipe.csv");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(AtomicFile::write(fifo, "x"), "Das Ziel ist keine gewöhnliche Datei.");
+    const std::string socketPath = tree.path("socket.csv");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(AtomicFile::write(socketPath, "x"), "Das Ziel ist keine gewöhnliche Datei.");
+    ::close(listening);
     struct stat info {};
-    EXPECT_TRUE(::lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << "the FIFO must stay";
-    EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"Kelvara.csv", "pipe.csv"}));
+    EXPECT_TRUE(::lstat(socketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) << "the socket must stay";
+    EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"Kelvara.csv", "socket.csv"}));
     EXPECT_TRUE(fs::is_empty(folderTarget));
 }
 

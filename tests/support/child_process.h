@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -14,9 +16,14 @@ struct ProcessResult {
     std::string err;
 };
 
+// How the child starts: at once, or held under our trace right after its exec, so that a test can send a
+// signal at a moment chosen by what the program does (see signalOnOpening) instead of by a guessed delay.
+enum class ChildStart : std::uint8_t { running, traced };
+
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& arguments, const std::string& input = {});
+    explicit ChildProcess(const std::vector<std::string>& arguments, const std::string& input = {},
+                          ChildStart start = ChildStart::running);
     ~ChildProcess();                            // kills a child that is still running
     ChildProcess(const ChildProcess&) = delete; // owns the process and its pipes
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -26,6 +33,9 @@ public:
     // Waits, without reading, until something is waiting in its stdout pipe.
     bool waitForOutput(std::chrono::seconds timeout);
     void signal(int number) const;
+    // Traced start only: lets the child run until it is about to open a path ending in `pathEnd`, sends it
+    // `number` there and lets it go on untraced. False when it ended first or could not be traced.
+    bool signalOnOpening(std::string_view pathEnd, int number);
     // Closes our end of its stdout, as a reader that stops early does.
     void closeOutput();
     // Reads everything and waits for the end (killed after `timeout`).
@@ -37,8 +47,14 @@ private:
     pid_t m_pid = -1;
     int m_out = -1;
     int m_err = -1;
+    bool m_traced = false;
+    int m_exitStatus = -1; // the wait status, once the child was reaped while traced
     ProcessResult m_result;
 };
+
+// Waits, for two seconds at most, until `pid` had its chance to react to the signal `number` sent to it, so a
+// test that chose the moment of a signal goes on only then.
+void waitUntilTakenUp(pid_t pid, int number);
 
 // Runs to completion.
 ProcessResult runProcess(const std::vector<std::string>& arguments, const std::string& input = {});
