@@ -44,7 +44,8 @@ InterruptWatch::InterruptWatch(std::function<void()> onFirst) : m_onFirst(std::m
             }
             if (m_interrupted.exchange(true)) {
                 const std::lock_guard lock(m_lastWordsLock);
-                (void)::write(STDERR_FILENO, m_lastWords.data(), m_lastWords.size());
+                // Nothing is left to tell if even this fails.
+                [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, m_lastWords.data(), m_lastWords.size());
                 ::_exit(int(ExitStatus::Interrupted));
             }
             m_onFirst();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -31,6 +32,8 @@ TEST(WindowUnderX, ShowsAndClosesCleanly)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     std::cout << "window shown " << clock.elapsed() << " ms after the engine was made\n";
     EXPECT_EQ(window->size(), QSize(1320, 920));
+    // Window managers, docks and task switchers show the window's own icon, not Qt's generic one.
+    EXPECT_FALSE(window->icon().pixmap(64).isNull());
 
     QSignalSpy gone(window, &QObject::destroyed);
     window->close();

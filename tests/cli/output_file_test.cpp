@@ -29,7 +29,7 @@ TEST(OutputFile, GoesWhereTheNameLeads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::truncate(report.c_str(), 0);
+        ASSERT_EQ(::truncate(report.c_str(), 0), 0);
         const ProcessResult run = runProcess({KELVARA_CLI_PATH, "scan", "--no-progress", "--no-default-roots",
                                               "--format", "csv", "--output", c.output, kSamples});
         EXPECT_EQ(run.exitStatus, 0) << run.err;

@@ -29,7 +29,7 @@ diff -u <(sed 's|^|usr/|' "$expected") <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {p
   fail "the package's files differ from $expected (- expected, + packaged)"
 
 # The distribution's own checks: not one error or warning, and the programs built with its hardening.
-if ! tags=$(lintian --fail-on error,warning --display-info --suppress-tags running-with-root-privileges "$deb" 2>&1); then
+if ! tags=$(lintian --fail-on error,warning --display-info "$deb" 2>&1); then
   echo "$tags" >&2
   fail "lintian rejects $deb"
 fi

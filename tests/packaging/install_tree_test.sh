@@ -13,6 +13,9 @@ diff -u "$expected" <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL
   fail "the installed files differ from $expected (- expected, + installed)"
 
 desktop-file-validate "$prefix/share/applications/app.kelvara.Kelvara.desktop" >&2 || fail "desktop entry rejected"
+# Under X11 the window's class is the application name; the entry names it, so the dock ties the two.
+grep -qx 'StartupWMClass=Kelvara' "$prefix/share/applications/app.kelvara.Kelvara.desktop" ||
+  fail "the desktop entry does not name the window class Kelvara"
 # The tree as a whole: the metainfo, the desktop entry it launches and the icon that entry names.
 if ! report=$(appstreamcli validate-tree --no-net "$prefix" 2>&1); then
   echo "$report" >&2
@@ -22,4 +25,8 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/app.kelvara.Kelv
   fail "the metainfo does not name release $version"
 
 [[ $("$prefix/bin/kelvara-cli" --version) == "kelvara-cli $version" ]] || fail "installed kelvara-cli --version"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvara" --help | grep -q -- --home || fail "installed kelvara --help"
+# The window answers --help and --version on a machine without a display, as kelvara-cli does.
+headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+"${headless[@]}" "$prefix/bin/kelvara" --help | grep -q -- --home || fail "installed kelvara --help without a display"
+[[ $("${headless[@]}" "$prefix/bin/kelvara" --version) == "kelvara $version" ]] ||
+  fail "installed kelvara --version without a display"

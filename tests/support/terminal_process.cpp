@@ -77,7 +77,9 @@ bool TerminalProcess::waitFor(const std::string& text, std::chrono::seconds time
 
 void TerminalProcess::type(std::string_view keys) const
 {
-    (void)::write(m_terminal, keys.data(), keys.size());
+    if (::write(m_terminal, keys.data(), keys.size()) != ssize_t(keys.size())) {
+        throw std::runtime_error("cannot type into the terminal");
+    }
 }
 
 ProcessResult TerminalProcess::finish(std::chrono::seconds timeout)

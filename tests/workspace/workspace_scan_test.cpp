@@ -122,12 +122,17 @@ TEST_F(ScanRunTest, PausedThenCancelledEnds)
         application("App" + std::to_string(i));
     }
     Workspace& w = workspace();
-    w.scan();
-    w.togglePause();
     QSignalSpy status(&w, &Workspace::scanStatusChanged);
-    while (!w.scanProgress().isPaused) {
-        ASSERT_TRUE(status.wait(10'000));
+    // A busy machine can scan the small tree to its end before the pause is asked for; then it starts again.
+    for (int attempt = 0; attempt < 5 && !w.scanProgress().isPaused; ++attempt) {
+        if (!w.scanning()) {
+            w.scan();
+            w.togglePause();
+        }
+        while (w.scanning() && !w.scanProgress().isPaused && status.wait(10'000)) {
+        }
     }
+    ASSERT_TRUE(w.scanProgress().isPaused);
     w.cancelScan();
     ASSERT_TRUE(scanEnded(w));
     EXPECT_FALSE(w.pauseRequested());
