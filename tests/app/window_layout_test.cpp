@@ -87,7 +87,8 @@ TEST_F(WindowLayoutTest, TheScopeSwitchStandsAtThePanelsEdgeRightOfItsLabel)
 {
     QQuickItem* label = item("scopeSwitchLabel");
     ASSERT_NE(label, nullptr);
-    const AccessibleNode* node = tree().find(QAccessible::CheckBox, QStringLiteral("Ganzen Mac durchsuchen"));
+    const AccessibleTree now = tree();
+    const AccessibleNode* node = now.find(QAccessible::CheckBox, QStringLiteral("Ganzen Mac durchsuchen"));
     ASSERT_NE(node, nullptr);
     auto* scopeSwitch = qobject_cast<QQuickItem*>(node->object->object());
     ASSERT_NE(scopeSwitch, nullptr);
