@@ -28,7 +28,7 @@ ResultsModel::ResultsModel(Workspace& workspace) : QAbstractListModel(&workspace
 {
     connect(&workspace, &Workspace::resultsReplaced, this, &ResultsModel::renumber);
     connect(&workspace, &Workspace::filteredChanged, this, &ResultsModel::follow);
-    connect(&workspace, &Workspace::selectionChanged, this, &ResultsModel::selectedRowChanged);
+    connect(&workspace, &Workspace::selectionChanged, this, [this] { announceSelectedRow(true); });
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const
@@ -140,9 +140,17 @@ void ResultsModel::renumber(const std::vector<std::size_t>& newRows)
     m_settled = m_settled && m_ordered;
 }
 
+void ResultsModel::announceSelectedRow(bool always)
+{
+    const int row = selectedRow();
+    if (always || row != m_announcedSelectedRow) {
+        m_announcedSelectedRow = row;
+        emit selectedRowChanged();
+    }
+}
+
 void ResultsModel::follow(const std::vector<std::size_t>& changedRows)
 {
-    const int selectedBefore = selectedRow();
     const auto& rows = m_workspace.filteredRows();
     if (!m_ordered) {
         beginResetModel();
@@ -162,9 +170,7 @@ void ResultsModel::follow(const std::vector<std::size_t>& changedRows)
             emit dataChanged(cell, cell);
         }
     }
-    if (selectedRow() != selectedBefore) {
-        emit selectedRowChanged();
-    }
+    announceSelectedRow(false);
 }
 
 // Announces the runs of rows that are not in `rows` (both ascending), front to back, and closes the gaps as it

@@ -56,6 +56,9 @@ signals:
 
 private:
     void renumber(const std::vector<std::size_t>& newRows);
+    // Announces the selected row when it differs from the one the views last heard of (always, on a new
+    // selection); a new list can take the selected entry away before the rows follow.
+    void announceSelectedRow(bool always);
     void follow(const std::vector<std::size_t>& changedRows);
     void removeUnlisted(const std::vector<std::size_t>& rows);
     void insertListed(const std::vector<std::size_t>& rows);
@@ -75,4 +78,5 @@ private:
         std::size_t rest = 0;
     };
     Splice m_splice;
+    int m_announcedSelectedRow = -1;
 };
