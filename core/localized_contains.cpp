@@ -1,6 +1,7 @@
 #include "core/localized_contains.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -39,6 +40,58 @@ icu::UnicodeString utf16(std::string_view text)
 char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// A search over a whole inventory reads every name and path on each keystroke, so the plain-ASCII path reads
+// them eight bytes at a time.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t eightBytes(const char* at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether lower-case, printable-ASCII `needle` occurs in printable-ASCII `text` with the letter case of the text
+// ignored. Candidates are the bytes that equal the needle's first byte once bit 0x20 is set on both, which takes
+// every capital to its small letter (and a few other bytes along, which the full comparison turns down).
+bool containsAsciiIgnoringCase(std::string_view text, std::string_view needle)
+{
+    if (needle.size() > text.size()) {
+        return false;
+    }
+    const auto matchesAt = [&](std::size_t at) {
+        for (std::size_t i = 0; i < needle.size(); ++i) {
+            if (lowerAscii(text[at + i]) != needle[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto first = std::uint8_t(needle[0] | 0x20);
+    const auto candidate = [&](std::size_t at) { return std::uint8_t(text[at] | 0x20) == first && matchesAt(at); };
+    const std::size_t starts = text.size() - needle.size() + 1;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= starts; at += sizeof(std::uint64_t)) {
+        const std::uint64_t differs = (eightBytes(text.data() + at) | kEachByte * 0x20) ^ (kEachByte * first);
+        // Non-zero when a byte of `differs` is zero, that is, a candidate starts in these eight bytes.
+        if (((differs - kEachByte) & ~differs & kHighBits) == 0) {
+            continue;
+        }
+        for (std::size_t i = at; i < at + sizeof(std::uint64_t); ++i) {
+            if (candidate(i)) {
+                return true;
+            }
+        }
+    }
+    for (; at < starts; ++at) {
+        if (candidate(at)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether printable ASCII collates here as in the root rules, one weight per character that only the other
@@ -162,7 +215,17 @@ WeightSignature WeightSignatures::of(std::string_view text) const
 // blank to the tilde has a primary weight of its own in the root rules, shared only by the other letter case.
 bool printableAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        const std::uint64_t word = eightBytes(text.data() + at);
+        // A byte below the blank, or above the tilde (the high bit included).
+        const std::uint64_t below = (word - kEachByte * 0x20) & ~word & kHighBits;
+        const std::uint64_t above = ((word + kEachByte) | word) & kHighBits;
+        if ((below | above) != 0) {
+            return false;
+        }
+    }
+    return std::all_of(text.begin() + std::ptrdiff_t(at), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view needle, const icu::Locale& locale)
@@ -237,8 +300,7 @@ bool LocalizedContains::in(std::string_view text, const WeightSignature* signatu
         return false;
     }
     if ((!s.lowerNeedle.empty() || s.neverInAscii) && printableAscii(text)) {
-        return !s.neverInAscii && std::search(text.begin(), text.end(), s.lowerNeedle.begin(), s.lowerNeedle.end(),
-                                              [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
+        return !s.neverInAscii && containsAsciiIgnoringCase(text, s.lowerNeedle);
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString haystack = utf16(text);

@@ -69,7 +69,19 @@ std::vector<std::size_t> filteredRows(const std::vector<AppResult>& results, con
 {
     ResultMatcher matcher(filter, signatures);
     std::vector<std::size_t> rows;
+    // The names and paths a search reads lie scattered over the heap: over a large list a pass would mostly wait
+    // for memory, so the texts a few rows ahead are asked for while the current one is tested.
+    constexpr std::size_t kAhead = 8;
+    const bool searching = !filter.search.empty();
     for (std::size_t row = 0; row < results.size(); ++row) {
+        if (searching && row + kAhead < results.size()) {
+            const AppResult& ahead = results[row + kAhead];
+            for (const std::string* text : {&ahead.name, &ahead.path}) {
+                for (std::size_t line = 0; line < text->size(); line += 64) {
+                    __builtin_prefetch(text->data() + line);
+                }
+            }
+        }
         if (matcher.passes(results[row])) {
             rows.push_back(row);
         }

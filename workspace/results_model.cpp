@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
 
 #include "workspace/display_text.h"
 #include "workspace/workspace.h"
@@ -26,8 +26,9 @@ ResultsModel::VendorTone ResultsModel::vendorTone(VendorStatus status)
 
 ResultsModel::ResultsModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
 {
+    connect(&workspace, &Workspace::resultsReplaced, this, &ResultsModel::renumber);
     connect(&workspace, &Workspace::filteredChanged, this, &ResultsModel::follow);
-    connect(&workspace, &Workspace::selectionChanged, this, &ResultsModel::selectedRowChanged);
+    connect(&workspace, &Workspace::selectionChanged, this, [this] { announceSelectedRow(true); });
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const
@@ -35,16 +36,13 @@ int ResultsModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid()) {
         return 0;
     }
-    return int(m_growing ? m_next.rows.size() + m_rows.size() - m_next.moved : m_rows.size());
+    return int(m_splice.frontSize + m_rows.size() - m_splice.rest);
 }
 
 std::size_t ResultsModel::entryRow(int row) const
 {
     const auto at = std::size_t(row);
-    if (!m_growing) {
-        return m_rows[at];
-    }
-    return at < m_next.rows.size() ? m_next.rows[at] : m_rows[m_next.moved + at - m_next.rows.size()];
+    return at < m_splice.frontSize ? m_splice.front[at] : m_rows[m_splice.rest + at - m_splice.frontSize];
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const
@@ -97,33 +95,74 @@ QHash<int, QByteArray> ResultsModel::roleNames() const
 
 int ResultsModel::selectedRow() const
 {
-    const std::string id = m_workspace.selection().toStdString();
-    const auto at = std::find(m_ids.begin(), m_ids.end(), id);
-    return id.empty() || at == m_ids.end() ? -1 : int(at - m_ids.begin());
+    const std::optional<std::size_t> entry = m_workspace.selectedEntryRow();
+    if (!entry) {
+        return -1;
+    }
+    if (m_settled && m_splice.frontSize == 0 && m_splice.rest == 0) {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), *entry);
+        return at != m_rows.end() && *at == *entry ? int(at - m_rows.begin()) : -1;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        if (entryRow(row) == *entry) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void ResultsModel::select(int row)
 {
-    if (row >= 0 && row < int(m_ids.size())) {
-        m_workspace.setSelection(QString::fromStdString(m_ids[std::size_t(row)]));
+    if (row >= 0 && row < rowCount() && entryRow(row) != kGone) {
+        m_workspace.setSelection(QString::fromStdString(m_workspace.results()[entryRow(row)].id()));
+    }
+}
+
+// The announced rows now point into the new list; nothing is announced yet, since views read cells only once
+// the filtered rows follow and the rows of gone entries read as empty until then.
+void ResultsModel::renumber(const std::vector<std::size_t>& newRows)
+{
+    std::size_t last = 0;
+    bool first = true;
+    m_settled = true;
+    for (std::size_t& row : m_rows) {
+        row = newRows[row];
+        if (row == kGone) {
+            m_settled = false;
+            continue;
+        }
+        if (!first && row <= last) {
+            m_ordered = false;
+        }
+        last = row;
+        first = false;
+    }
+    m_settled = m_settled && m_ordered;
+}
+
+void ResultsModel::announceSelectedRow(bool always)
+{
+    const int row = selectedRow();
+    if (always || row != m_announcedSelectedRow) {
+        m_announcedSelectedRow = row;
+        emit selectedRowChanged();
     }
 }
 
 void ResultsModel::follow(const std::vector<std::size_t>& changedRows)
 {
-    const int selectedBefore = selectedRow();
-    const auto& results = m_workspace.results();
-    std::vector<std::string_view> ids;
-    ids.reserve(m_workspace.filteredRows().size());
-    for (const std::size_t row : m_workspace.filteredRows()) {
-        ids.emplace_back(results[row].id());
-    }
-    if (!moveTo(ids)) {
+    const auto& rows = m_workspace.filteredRows();
+    if (!m_ordered) {
         beginResetModel();
-        m_ids.assign(ids.begin(), ids.end());
-        m_rows = m_workspace.filteredRows();
+        m_rows = rows;
+        m_ordered = true;
         endResetModel();
+    } else if (m_rows != rows) {
+        // Rows that stay keep their order on both sides, so the change is runs removed, then runs inserted.
+        removeUnlisted(rows);
+        insertListed(rows);
     }
+    m_settled = true;
     for (const std::size_t changed : changedRows) {
         const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), changed);
         if (at != m_rows.end() && *at == changed) {
@@ -131,91 +170,66 @@ void ResultsModel::follow(const std::vector<std::size_t>& changedRows)
             emit dataChanged(cell, cell);
         }
     }
-    if (selectedRow() != selectedBefore) {
-        emit selectedRowChanged();
-    }
+    announceSelectedRow(false);
 }
 
-// Turns the announced list into `ids` by removing and inserting runs of rows, which is possible when the rows
-// that stay keep their order (a growing scan, a filter made looser or tighter). False when they do not, or an
-// id is listed twice; the caller then resets.
-bool ResultsModel::moveTo(const std::vector<std::string_view>& ids)
+// Announces the runs of rows that are not in `rows` (both ascending), front to back, and closes the gaps as it
+// goes: the rows before `kept` are the ones that stay, the rest still to be looked at start at `rest`. Erasing
+// each run from the vector instead would cost a pass over the rows behind it per run.
+void ResultsModel::removeUnlisted(const std::vector<std::size_t>& rows)
 {
-    if (ids.size() == m_ids.size() && std::equal(ids.begin(), ids.end(), m_ids.begin())) {
-        m_rows = m_workspace.filteredRows();
-        return true;
-    }
-    std::unordered_map<std::string_view, std::size_t> position;
-    position.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (!position.emplace(ids[i], i).second) {
-            return false;
-        }
-    }
-    // Where each announced row is in the new list; the rows that stay must keep their order.
-    std::vector<std::size_t> target(m_ids.size(), kGone);
-    std::size_t last = 0;
-    bool first = true;
-    for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        const auto found = position.find(m_ids[i]);
-        if (found == position.end()) {
+    std::vector<bool> stays(m_rows.size());
+    auto next = rows.begin();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i] == kGone) {
             continue;
         }
-        if (!first && found->second <= last) {
-            return false;
+        while (next != rows.end() && *next < m_rows[i]) {
+            ++next;
         }
-        target[i] = last = found->second;
-        first = false;
+        stays[i] = next != rows.end() && *next == m_rows[i];
     }
-    // Rows of the old list point into a list that is gone: renumber those that stay before announcing anything,
-    // since views read cells between the announcements.
-    const auto& rows = m_workspace.filteredRows();
-    for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        m_rows[i] = target[i] == kGone ? kGone : rows[target[i]];
-    }
-    // Removals from the back, so the rows in front keep their numbers while runs are announced.
-    for (std::size_t end = m_ids.size(); end > 0;) {
-        if (m_rows[end - 1] != kGone) {
-            --end;
+    std::size_t kept = 0;
+    m_splice = {m_rows.data(), 0, 0};
+    while (m_splice.rest < m_rows.size()) {
+        if (stays[m_splice.rest]) {
+            m_rows[kept++] = m_rows[m_splice.rest++];
+            m_splice.frontSize = kept;
             continue;
         }
-        std::size_t begin = end - 1;
-        while (begin > 0 && m_rows[begin - 1] == kGone) {
-            --begin;
+        std::size_t end = m_splice.rest;
+        while (end < m_rows.size() && !stays[end]) {
+            ++end;
         }
-        beginRemoveRows({}, int(begin), int(end - 1));
-        for (auto* list : {&m_rows, &target}) {
-            list->erase(list->begin() + std::ptrdiff_t(begin), list->begin() + std::ptrdiff_t(end));
-        }
-        m_ids.erase(m_ids.begin() + std::ptrdiff_t(begin), m_ids.begin() + std::ptrdiff_t(end));
+        beginRemoveRows({}, int(kept), int(kept + end - m_splice.rest - 1));
+        m_splice.rest = end;
         endRemoveRows();
-        end = begin;
     }
-    // What is left is a subsequence of the new list. The new list is built front to back, the rows that stay
-    // moved over and the missing runs announced as they are added: while it grows, row r is the new list's r-th
-    // row or, past its end, one of the old rows not yet moved (see `entryRow`). Inserting into the old list
-    // instead would cost a pass over it per run, and a growing scan scatters its new entries over many runs.
-    m_next = {};
-    m_next.ids.reserve(ids.size());
-    m_next.rows.reserve(ids.size());
-    m_growing = true;
-    for (std::size_t at = 0; at < ids.size();) {
-        const std::size_t next = m_next.moved < m_ids.size() ? target[m_next.moved] : ids.size();
-        if (next == at) {
-            m_next.ids.push_back(std::move(m_ids[m_next.moved]));
-            m_next.rows.push_back(m_rows[m_next.moved]);
-            ++m_next.moved;
-            ++at;
+    m_rows.resize(kept);
+    m_splice = {};
+}
+
+// What is left is a subsequence of `rows`. The new list is announced front to back, the missing runs inserted as
+// they come: while it grows, row r is the new list's r-th row or, past the part built, one of the old rows not
+// yet reached.
+void ResultsModel::insertListed(const std::vector<std::size_t>& rows)
+{
+    m_splice = {rows.data(), 0, 0};
+    for (std::size_t at = 0; at < rows.size();) {
+        if (m_splice.rest < m_rows.size() && m_rows[m_splice.rest] == rows[at]) {
+            ++m_splice.rest;
+            m_splice.frontSize = ++at;
             continue;
         }
+        const std::size_t next =
+            m_splice.rest < m_rows.size()
+                ? std::size_t(std::lower_bound(rows.begin() + std::ptrdiff_t(at), rows.end(), m_rows[m_splice.rest]) -
+                              rows.begin())
+                : rows.size();
         beginInsertRows({}, int(at), int(next - 1));
-        m_next.ids.insert(m_next.ids.end(), ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(next));
-        m_next.rows.insert(m_next.rows.end(), rows.begin() + std::ptrdiff_t(at), rows.begin() + std::ptrdiff_t(next));
+        m_splice.frontSize = at = next;
         endInsertRows();
-        at = next;
     }
-    m_growing = false;
-    m_ids = std::move(m_next.ids);
-    m_rows = std::move(m_next.rows);
-    return true;
+    m_rows = rows;
+    m_splice = {};
 }

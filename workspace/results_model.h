@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -56,20 +55,28 @@ signals:
     void selectedRowChanged();
 
 private:
+    void renumber(const std::vector<std::size_t>& newRows);
+    // Announces the selected row when it differs from the one the views last heard of (always, on a new
+    // selection); a new list can take the selected entry away before the rows follow.
+    void announceSelectedRow(bool always);
     void follow(const std::vector<std::size_t>& changedRows);
-    bool moveTo(const std::vector<std::string_view>& ids);
-    // The row of the workspace's results that the table's row shows, also while new rows are announced.
+    void removeUnlisted(const std::vector<std::size_t>& rows);
+    void insertListed(const std::vector<std::size_t>& rows);
+    // The row of the workspace's results that the table's row shows, also while runs of rows are announced.
     [[nodiscard]] std::size_t entryRow(int row) const;
 
     Workspace& m_workspace;
-    std::vector<std::size_t> m_rows; // rows of the workspace's results, as announced to the views
-    std::vector<std::string> m_ids;  // their ids, to match them against the next list
-    // The list being built while insertions are announced: its rows come first, then m_rows from `moved` on.
-    struct Next {
-        std::vector<std::string> ids;
-        std::vector<std::size_t> rows;
-        std::size_t moved = 0;
+    // Rows of the workspace's results, as announced to the views: ascending, since the filter keeps the list's
+    // order, unless a new list put them in another order (then `m_ordered` is false until the next reset).
+    std::vector<std::size_t> m_rows;
+    bool m_ordered = true;
+    bool m_settled = true; // m_rows is ascending and names no gone entry
+    // While runs are announced, the views see the first `frontSize` rows of `front`, then m_rows from `rest` on.
+    struct Splice {
+        const std::size_t* front = nullptr;
+        std::size_t frontSize = 0;
+        std::size_t rest = 0;
     };
-    Next m_next;
-    bool m_growing = false;
+    Splice m_splice;
+    int m_announcedSelectedRow = -1;
 };

@@ -1,6 +1,10 @@
 #include "workspace/workspace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include <QMetaObject>
 
@@ -25,6 +29,34 @@ namespace {
 // thread a pass over the whole list (copy, filter, counts, the table's rows), so snapshots are taken at most
 // this often; the mailbox meanwhile keeps only the newest, and nothing is lost but intermediate states.
 constexpr auto kSnapshotInterval = std::chrono::milliseconds(100);
+
+constexpr std::size_t kGone = SIZE_MAX; // an old row whose entry is not in the new list
+
+// Where each entry of `before` is in `after`, matched by id. A list that names an id twice cannot be matched
+// entry by entry: then every old entry counts as gone.
+std::vector<std::size_t> newRowsOf(const std::vector<AppResult>& before, const std::vector<AppResult>& after)
+{
+    std::vector<std::size_t> newRows(before.size(), kGone);
+    if (before.size() == after.size() &&
+        std::equal(before.begin(), before.end(), after.begin(),
+                   [](const AppResult& a, const AppResult& b) { return a.id() == b.id(); })) {
+        std::iota(newRows.begin(), newRows.end(), std::size_t{0});
+        return newRows;
+    }
+    std::unordered_map<std::string_view, std::size_t> at;
+    at.reserve(after.size());
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        if (!at.emplace(after[row].id(), row).second) {
+            return newRows;
+        }
+    }
+    for (std::size_t row = 0; row < before.size(); ++row) {
+        if (const auto found = at.find(before[row].id()); found != at.end()) {
+            newRows[row] = found->second;
+        }
+    }
+    return newRows;
+}
 
 QString scanNoticeText(const ScanReport& report, bool wholeMac, bool withWarnings)
 {
@@ -80,16 +112,23 @@ std::vector<AppResult> Workspace::filtered() const
 
 const AppResult* Workspace::selectedEntry() const
 {
+    return m_selectedRow ? &m_results[*m_selectedRow] : nullptr;
+}
+
+// The first entry with the selected id; a pass over the list, so it runs when the selection changes, not when
+// the selected entry is read.
+void Workspace::locateSelection()
+{
+    m_selectedRow.reset();
     if (m_selection.isEmpty()) {
-        return nullptr;
+        return;
     }
     const std::string id = m_selection.toStdString();
-    for (const AppResult& app : m_results) {
-        if (app.id() == id) {
-            return &app;
-        }
+    const auto found =
+        std::find_if(m_results.begin(), m_results.end(), [&](const AppResult& app) { return app.id() == id; });
+    if (found != m_results.end()) {
+        m_selectedRow = std::size_t(found - m_results.begin());
     }
-    return nullptr;
 }
 
 void Workspace::showSelectedEntry()
@@ -147,7 +186,21 @@ QString Workspace::evaluatedCountText() const
 
 void Workspace::setResults(std::vector<AppResult> value)
 {
+    const std::vector<std::size_t> newRows = newRowsOf(m_results, value);
+    replaceResults(std::move(value), newRows);
+}
+
+void Workspace::replaceResults(std::vector<AppResult> value, const std::vector<std::size_t>& newRows)
+{
+    const std::optional<std::size_t> selected =
+        m_selectedRow && newRows[*m_selectedRow] != kGone ? std::optional(newRows[*m_selectedRow]) : std::nullopt;
     m_results = std::move(value);
+    if (selected) {
+        m_selectedRow = selected;
+    } else {
+        locateSelection();
+    }
+    emit resultsReplaced(newRows);
     m_searchSignatures.update(m_results);
     // The filtered rows follow before anyone hears of the new list, so no reader sees rows of the old one.
     refilter();
@@ -227,10 +280,13 @@ void Workspace::setEntryFilter(int value)
 
 void Workspace::setSelection(const QString& value)
 {
-    if (value != m_selection) {
-        refreshSourceOverrides(); // the details of the newly shown entry name its page
+    if (value == m_selection) {
+        return;
     }
-    assign(m_selection, value, &Workspace::selectionChanged);
+    refreshSourceOverrides(); // the details of the newly shown entry name its page
+    m_selection = value;
+    locateSelection();
+    emit selectionChanged();
 }
 
 void Workspace::setEditingSource(bool value)
@@ -357,15 +413,19 @@ void Workspace::applySnapshot()
     // The merge moves the records out of the current list: the new list is in place before anyone hears of
     // the snapshot.
     if (grown) {
-        setResults(mergedResults(snapshot->completedResults));
+        std::vector<std::size_t> newRows;
+        std::vector<AppResult> merged = mergedResults(snapshot->completedResults, newRows);
+        replaceResults(std::move(merged), newRows);
     }
     setScanProgress(std::move(*snapshot));
 }
 
 // The list in name order with the snapshot's new records merged in: only those are copied, the rest moves, so
 // a snapshot costs the new records and one pass, not a copy and sort of the whole list.
-std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot)
+// `newRows` tells where each record of the current list went.
+std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot, std::vector<std::size_t>& newRows)
 {
+    newRows.assign(m_results.size(), kGone);
     if (m_resultKeys.size() != m_results.size()) {
         // A list that did not come from this scan's snapshots: take the snapshot whole.
         m_results.clear();
@@ -386,6 +446,7 @@ std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot)
     for (const std::size_t next : order) {
         // Equal keys keep the order the records were finished in: the older ones first.
         while (old < m_results.size() && !(addedKeys[next] < m_resultKeys[old])) {
+            newRows[old] = merged.size();
             merged.push_back(std::move(m_results[old]));
             keys.push_back(std::move(m_resultKeys[old++]));
         }
@@ -393,6 +454,7 @@ std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot)
         keys.push_back(std::move(addedKeys[next]));
     }
     for (; old < m_results.size(); ++old) {
+        newRows[old] = merged.size();
         merged.push_back(std::move(m_results[old]));
         keys.push_back(std::move(m_resultKeys[old]));
     }

@@ -147,6 +147,8 @@ public:
     [[nodiscard]] const ResultCounts& counts() const { return m_counts; }
     // The entry the details show: the selected one, looked up in the whole list, not only the listed rows.
     [[nodiscard]] const AppResult* selectedEntry() const;
+    // Its row in `results`; none when nothing is selected or the selected id is not in the list.
+    [[nodiscard]] std::optional<std::size_t> selectedEntryRow() const { return m_selectedRow; }
 
     [[nodiscard]] bool hasResults() const { return !m_results.empty(); }
     [[nodiscard]] bool scanPaused() const { return m_scanProgress.isPaused; }
@@ -209,6 +211,9 @@ public:
 
 signals:
     void resultsChanged();
+    // `results` is a new list: the old list's row r is the new list's row newRows[r], or SIZE_MAX for an entry no
+    // longer listed. Emitted before the filtered rows follow, so the table renumbers what it shows first.
+    void resultsReplaced(const std::vector<std::size_t>& newRows);
     // Only these rows of `results` changed (a finding written or cleared); the list itself is the same.
     void resultRowsChanged(const std::vector<std::size_t>& rows);
     void warningsChanged();
@@ -258,6 +263,8 @@ private:
         emit(this->*changed)();
     }
     void setResults(std::vector<AppResult> value);
+    // As setResults, with the rows the old entries moved to already known.
+    void replaceResults(std::vector<AppResult> value, const std::vector<std::size_t>& newRows);
     void setScanning(bool value);
     void setScanProgress(ScanProgress value);
     void setPauseRequested(bool value);
@@ -266,13 +273,14 @@ private:
 
     void takeSnapshot(std::uint64_t run);
     void applySnapshot();
-    std::vector<AppResult> mergedResults(const ResultList& snapshot);
+    std::vector<AppResult> mergedResults(const ResultList& snapshot, std::vector<std::size_t>& newRows);
     void finishScan(std::uint64_t run);
     void recordFinding(const std::string& id, const VendorFinding& finding);
     void followVendorRun();
     void finishVendorRun();
     void refilter(const std::vector<std::size_t>& changedRows = {});
     void showSelectedEntry();
+    void locateSelection();
     // Takes over the assignments as stored now: another window or kelvara-cli may have changed them.
     void refreshSourceOverrides();
     void recount();
@@ -293,6 +301,7 @@ private:
     QString m_scanNotice;
     ResultFilter m_filter;
     QString m_selection;
+    std::optional<std::size_t> m_selectedRow; // where m_selection is in m_results, kept with the list
     QList<QUrl> m_extraRoots;
     QString m_exportError;
     SourceOverrides m_sourceOverrides;

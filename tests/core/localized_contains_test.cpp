@@ -43,7 +43,8 @@ TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
     const std::string_view needles[] = {
         "lightroom", "LIGHT",    "a",      "a b",    " ",      "e",      "-",         "cafe",    "caf\u00e9",
         "aa",        "i",        "I",      "\u0131", "ss",     "\u00df", "/Library/", "x\u0301", "k",
-        "\u00fcber", "\ufb01le", "\uff21", "\u0301", "\u03c9", "\u00e6", "a\u00adb"};
+        "\u00fcber", "\ufb01le", "\uff21", "\u0301", "\u03c9", "\u00e6", "a\u00adb", "plugin4711", "COMPONENT",
+        "hij",       "@",        "`",      "i`q"};
     const std::string_view texts[] = {
         "Adobe Lightroom Classic",
         "/Applications/Light.app",
@@ -73,6 +74,11 @@ TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
         "ab",
         "a-b",
         "DDAalo",
+        "/Library/Audio/Plug-Ins/Components/Plugin4711.component",
+        "ABCDEFGHIJKLMNOP@QRS",
+        "abcdefgh\x7fijklmnop",
+        "abcdefghI`Q",
+        "Components/Caf\u00e9 Plugin4711",
     };
     const icu::Locale locales[] = {icu::Locale::getGerman(), icu::Locale::getEnglish(), icu::Locale("en_US_POSIX"),
                                    icu::Locale("tr"),        icu::Locale("da"),         icu::Locale("th"),
@@ -92,6 +98,26 @@ TEST(LocalizedContains, ReusedSearchAnswersAsThePerCallFunction)
     }
     LocalizedContains empty("");
     EXPECT_FALSE(empty.in("anything"));
+}
+
+// Texts are read a word at a time: a byte outside blank to tilde is found wherever it stands, and the bounds
+// themselves pass.
+TEST(LocalizedContains, PrintableAsciiAtEveryOffset)
+{
+    const std::string printable(19, 'm');
+    EXPECT_TRUE(printableAscii(printable));
+    for (std::size_t at = 0; at < printable.size(); ++at) {
+        for (const char bound : {' ', '~'}) {
+            std::string text = printable;
+            text[at] = bound;
+            EXPECT_TRUE(printableAscii(text)) << "bound " << int(bound) << " at " << at;
+        }
+        for (const char outside : {'\x00', '\x1f', '\x7f', '\x80', '\xc3', '\xff'}) {
+            std::string text = printable;
+            text[at] = outside;
+            EXPECT_FALSE(printableAscii(text)) << "byte " << int(std::uint8_t(outside)) << " at " << at;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 
 #include "tests/workspace/workspace_fixture.h"
+#include "tests/workspace/workspace_records.h"
 #include "workspace/app_version.h"
 #include "workspace/display_text.h"
 #include "workspace/navigation_model.h"
@@ -177,6 +178,40 @@ TEST_F(WorkspaceViewsTest, ASelectionHiddenByTheFilterStaysSelected)
     EXPECT_EQ(w.filter(), ResultFilter());
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.selectedRow(), 1);
+}
+
+// A new list moves the selected entry to another row, reorders the list or takes the entry away: the table lists
+// the new list, its selected row follows and is announced, and the details find the entry in the new list.
+TEST_F(WorkspaceViewsTest, TheSelectedRowFollowsANewList)
+{
+    Workspace& w = workspace();
+    ResultsModel& model = *w.resultsModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.select(1);
+    const std::vector<AppResult> first = w.results();
+    QSignalSpy rowChanged(&model, &ResultsModel::selectedRowChanged);
+    const std::pair<std::vector<AppResult>, int> steps[] = {
+        {{first[1], first[0], first[2]}, 0},
+        {{first[0], first[2], first[1]}, 2},
+        {{first[0], first[2]}, -1},
+        {first, 1},
+    };
+    for (const auto& [list, row] : steps) {
+        SCOPED_TRACE(names(list).size());
+        const auto heard = rowChanged.count();
+        WorkspaceRecords::showScan(w, list);
+        std::vector<std::string> listed;
+        for (int at = 0; at < model.rowCount(); ++at) {
+            listed.push_back(cell(model, at, ResultsModel::NameRole).toString().toStdString());
+        }
+        EXPECT_EQ(listed, names(list));
+        EXPECT_EQ(model.selectedRow(), row);
+        EXPECT_GT(rowChanged.count(), heard);
+        EXPECT_EQ(w.selectedEntry() != nullptr, row >= 0);
+        if (row >= 0) {
+            EXPECT_EQ(w.selectedEntry()->name, "Modern");
+        }
+    }
 }
 
 TEST_F(WorkspaceViewsTest, PlatformRequestsGoToThePlatform)
