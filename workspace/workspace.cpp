@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include "core/atomic_file.h"
+#include "core/freed_memory.h"
 #include "inventory/csv_export.h"
 #include "inventory/scan_locations.h"
 #include "inventory/scan_policy.h"
@@ -484,6 +485,11 @@ void Workspace::finishScan(std::uint64_t run)
     setPauseRequested(false);
     m_scanControl = nullptr;
     m_scanRun.reset();
+    // The last snapshot stays shown, but its records are the list's own: kept in the snapshot as well, the
+    // scan's whole store would stay alive beside the list for as long as the window is open.
+    m_scanProgress.completedResults = ResultList();
+    emit scanProgressChanged();
+    returnFreedMemory();
     emit scanControlChanged();
     assign(m_scanNotice, notice, &Workspace::scanNoticeChanged);
 }
