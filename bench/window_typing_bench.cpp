@@ -3,7 +3,8 @@
 // window offscreen, up to its next rendered frame, and an idle frame of that window as the frame's own cost.
 // Prints medians, the worst keystroke, the ratio of the window's keystroke to the bare keystroke plus an idle
 // frame (target: at most 1.5x, and under 16 ms per keystroke), and how much the window's memory grew by its scan
-// per entry (target: at most 1 KiB).
+// per entry (target: at most 1 KiB). The scan's time, through the workspace alone and in the window, shows what
+// the window adds to a scan.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "app/kelvara_app.h"
 #include "bench/bench_support.h"
 #include "bench/bench_tree.h"
+#include "core/freed_memory.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/workspace/scripted_platform.h"
 #include "workspace/workspace.h"
@@ -87,9 +89,10 @@ void measure(int bundles)
     platform.home = QString::fromStdString(home.path());
     MemoryPreferences preferences;
     double keystroke = 0;
+    double bareScan = 0;
     {
         Workspace bare(platform, preferences);
-        scanToEnd(bare);
+        bareScan = bench::bestSeconds(1, [&] { scanToEnd(bare); });
         keystroke = median(typeAndErase(bare, QStringLiteral("Plugin4711"), [] { QCoreApplication::processEvents(); }));
     }
 
@@ -98,10 +101,14 @@ void measure(int bundles)
                    [&] { return std::make_unique<DesktopServices>(QString::fromStdString(home.path())); });
     QQuickWindow* window = app.openWindow();
     window->grabWindow();
+    // What the workspace alone freed would otherwise be counted as the window's before, and reused by its scan.
+    returnFreedMemory();
     const double before = residentBytes();
     auto* shown = window->property("workspace").value<Workspace*>();
-    scanToEnd(*shown);
-    window->grabWindow();
+    const double windowScan = bench::bestSeconds(1, [&] {
+        scanToEnd(*shown);
+        window->grabWindow();
+    });
     const double grown = residentBytes() - before;
 
     std::vector<double> idle;
@@ -118,6 +125,8 @@ void measure(int bundles)
     const std::size_t entries = shown->results().size();
 
     std::printf("  entries listed:                    %zu\n", entries);
+    std::printf("  scan, workspace alone:             %6.2f s; in the window to its frame: %6.2f s\n", bareScan,
+                windowScan);
     std::printf("  keystroke, workspace alone:        median %6.2f ms\n", keystroke * 1e3);
     std::printf("  idle frame of the window:          median %6.2f ms\n", frame * 1e3);
     std::printf("  keystroke in the window to frame:  median %6.2f ms, worst %6.2f ms (target: median < 16 ms)\n",
