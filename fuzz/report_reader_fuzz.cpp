@@ -2,7 +2,7 @@
 // accepts holds only known statuses and kinds and times that write back as the same second.
 #include <cstdlib>
 
-#include "cli/report_reader.h"
+#include "inventory/report_reader.h"
 #include "core/iso8601.h"
 #include "inventory/status_text.h"
 
