@@ -351,14 +351,18 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
         return shown + ": " + errorText(db.lastError());
     }
     try {
-        if (sqlite) {
-            // WAL: readers never wait for a writer and a writer never for readers; NORMAL synchronisation is
-            // safe with it (a power loss may lose the last reports, never the file).
-            control(db, "PRAGMA journal_mode = WAL");
-            control(db, "PRAGMA synchronous = NORMAL");
-        }
+        // WAL: readers never wait for a writer and a writer never for readers; NORMAL synchronisation is safe
+        // with it (a power loss may lose the last reports, never the file). Set only on a file that is, or is
+        // about to be, a fleet store: it changes the file.
+        const auto writeAhead = [&] {
+            if (sqlite) {
+                control(db, "PRAGMA journal_mode = WAL");
+                control(db, "PRAGMA synchronous = NORMAL");
+            }
+        };
         std::set<std::string> tables = tablesOf(db, target.engine);
         if (tables.empty() && opening == Opening::createIfMissing) {
+            writeAhead();
             WriteTransaction transaction(db, target.engine);
             // Another writer may have made them while this one waited.
             if (tablesOf(db, target.engine).empty()) {
@@ -375,6 +379,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
         if (std::string problem = checkTables(db, tables, shown); !problem.empty()) {
             return problem;
         }
+        writeAhead();
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;

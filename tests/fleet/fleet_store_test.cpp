@@ -16,26 +16,6 @@
 
 namespace {
 
-// One server for the suite: starting it costs seconds.
-PostgresServer& postgres()
-{
-    static PostgresServer server;
-    return server;
-}
-
-// The engines to run a test on: SQLite always, PostgreSQL when its programs are installed.
-std::vector<std::string> targets(const TempTree& tree)
-{
-    std::vector<std::string> out = {tree.path("fleet.sqlite")};
-    if (!postgres().missingBinaries()) {
-        EXPECT_EQ(postgres().problem(), "");
-        out.push_back(postgres().newDatabase());
-    } else {
-        std::cerr << "PostgreSQL skipped: " << postgres().problem() << "\n";
-    }
-    return out;
-}
-
 std::unique_ptr<FleetStore> openStore(const std::string& text, FleetStore::Opening opening)
 {
     auto target = FleetTarget::parse(text);
@@ -123,7 +103,7 @@ TEST(FleetStore, ReportsToSummaryTable)
                       .statuses = {{"Universal", 1}},
                       .vendorStatus = std::nullopt}},
     };
-    for (const std::string& target : targets(tree)) {
+    for (const std::string& target : storeTargets(tree)) {
         SCOPED_TRACE(target);
         const auto store = openStore(target, FleetStore::Opening::createIfMissing);
         ASSERT_NE(store, nullptr);
@@ -173,7 +153,7 @@ TEST(FleetStore, HostileNamesStayText)
     const std::string machine = "x'); DROP TABLE reports; --";
     const std::string report = FleetReports::report(machine, "2025-01-01T00:00:00Z",
         {FleetReports::app(name, "1'; DELETE FROM entries; --", "com.evil'--", "Nur Intel")});
-    for (const std::string& target : targets(tree)) {
+    for (const std::string& target : storeTargets(tree)) {
         SCOPED_TRACE(target);
         const auto store = openStore(target, FleetStore::Opening::createIfMissing);
         ASSERT_NE(store, nullptr);
@@ -207,12 +187,12 @@ TEST(FleetStore, StoresThatAreNoneOrNewerAreRefused)
         {"a text file", notDatabase, FleetStore::Opening::createIfMissing, "is not a fleet store"},
         {"a missing file, read", tree.path("missing.sqlite"), FleetStore::Opening::existing, "no fleet store at"},
     };
-    if (!postgres().missingBinaries()) {
+    if (!PostgresServer::shared().missingBinaries()) {
         cases.push_back({"no server there",
                          "postgresql://kelvara:s3cret@/fleet?host=" + tree.dir("nowhere"),
                          FleetStore::Opening::createIfMissing, "postgresql://kelvara:***@"});
         cases.push_back({"no such database",
-                         "postgresql://kelvara@/absent?host=" + postgres().socketFolder(),
+                         "postgresql://kelvara@/absent?host=" + PostgresServer::shared().socketFolder(),
                          FleetStore::Opening::createIfMissing, "does not exist"});
     }
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "tests/fleet/postgres_server.h"
 
 #include <chrono>
+#include <iostream>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -13,6 +14,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
 #include "tests/support/unprivileged.h"
@@ -144,4 +147,23 @@ std::string PostgresServer::newDatabase()
     }
     QSqlDatabase::removeDatabase("kelvara-test-admin");
     return "postgresql://" + std::string(kSuperuser) + "@/" + name + "?host=" + socketFolder();
+}
+
+PostgresServer& PostgresServer::shared()
+{
+    static PostgresServer server;
+    return server;
+}
+
+std::vector<std::string> storeTargets(const TempTree& tree)
+{
+    std::vector<std::string> out = {tree.path("fleet.sqlite")};
+    PostgresServer& server = PostgresServer::shared();
+    if (server.missingBinaries()) {
+        std::cerr << "PostgreSQL left out: " << server.problem() << "\n";
+        return out;
+    }
+    EXPECT_EQ(server.problem(), "");
+    out.push_back(server.newDatabase());
+    return out;
 }

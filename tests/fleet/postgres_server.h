@@ -5,12 +5,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
 #include <sys/types.h>
 
 #include "tests/support/temp_tree.h"
 
 class PostgresServer {
 public:
+    // The one server of the test program, started on first use: starting one costs seconds.
+    static PostgresServer& shared();
+
     PostgresServer();
     ~PostgresServer(); // stops the server and waits for it
     PostgresServer(const PostgresServer&) = delete; // owns the server process
@@ -32,3 +37,7 @@ private:
     std::string m_problem;
     bool m_missingBinaries = false;
 };
+
+// The stores a test runs on: a SQLite file in `tree` always, a new database of the shared server when
+// PostgreSQL's programs are installed (else a line on stderr says it was left out).
+std::vector<std::string> storeTargets(const TempTree& tree);
