@@ -168,6 +168,9 @@ ExitStatus add(FleetStore& store, const FleetOptions& options)
         case AddOutcome::Result::storeFailed: return Output::fail(ExitStatus::Io, outcome.message);
         }
     }
+    if (std::string problem = store.settle(); !problem.empty()) {
+        return Output::fail(ExitStatus::Io, problem);
+    }
     const std::string closing = std::to_string(added) + (added == 1 ? " report" : " reports") + " added" +
                                 (known > 0 ? ", " + std::to_string(known) + " already in the store" : "") +
                                 (skipped > 0 ? ", " + std::to_string(skipped) + " skipped" : "") + "\n";

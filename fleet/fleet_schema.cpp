@@ -13,17 +13,19 @@ constexpr std::array kTables = {"fleet_schema"sv,   "reports"sv,        "entries
 
 // reports holds every report ever added (a machine's history); `current` marks each machine's newest one. The
 // entries of a report are its records as the summary needs them; the fleet_* tables hold the summary's counts
-// over the current reports, kept up to date as reports come and go, so that a summary reads a few rows per
-// software instead of every entry of every machine. Times are seconds since 1970 in UTC; flags are 0 or 1, the
-// one integer form both engines share.
+// over the reports marked `counted`, so that a summary reads a few rows per software instead of every entry of
+// every machine. The counts follow `current` in batches (see FleetStore): updating them per report would
+// rewrite most of their pages for every report. Times are seconds since 1970 in UTC; flags are 0 or 1, the one
+// integer form both engines share.
 constexpr std::array kCreation = {
     "CREATE TABLE fleet_schema (version INTEGER NOT NULL)"sv,
     "CREATE TABLE reports (id BIGINT PRIMARY KEY, machine TEXT NOT NULL, scanned_at BIGINT NOT NULL, "
     "kelvara_version TEXT NOT NULL, system TEXT NOT NULL, architecture TEXT NOT NULL, digest TEXT NOT NULL, "
-    "entries BIGINT NOT NULL, warnings BIGINT NOT NULL, current INTEGER NOT NULL)"sv,
+    "entries BIGINT NOT NULL, warnings BIGINT NOT NULL, current INTEGER NOT NULL, counted INTEGER NOT NULL)"sv,
     "CREATE UNIQUE INDEX reports_digest ON reports (digest)"sv,
     "CREATE INDEX reports_machine ON reports (machine, current)"sv,
     "CREATE INDEX reports_current ON reports (current, machine)"sv,
+    "CREATE INDEX reports_uncounted ON reports (id) WHERE current <> counted"sv,
     "CREATE TABLE entries (report_id BIGINT NOT NULL, identity TEXT NOT NULL, name TEXT NOT NULL, "
     "kind TEXT NOT NULL, version TEXT NOT NULL, status TEXT NOT NULL, warning INTEGER NOT NULL, "
     "attention INTEGER NOT NULL)"sv,

@@ -32,8 +32,14 @@ constexpr qint64 kWriterLock = 0x4b656c7661726100;
 // SQLite waits this long for another writer before it gives up.
 constexpr int kBusyTimeoutMs = 120000;
 
+// Reports added between two updates of the counts: enough that a batch rewrites the counts' pages once for
+// many reports, few enough that the batch's entries are still in the cache.
+constexpr int kSettleEvery = 250;
+
 // Entries go in this many rows to a statement: one round trip to a server per chunk, not per entry.
 constexpr int kChunkRows = 64;
+// Qt's SQLite driver looks each bound value's name up among all of a statement's values: a few rows at a time.
+constexpr int kSqliteChunkRows = 16;
 constexpr int kEntryColumns = 8;
 
 std::string oneLine(const QString& text)
@@ -85,6 +91,36 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantLi
     run(query);
     return query;
 }
+
+// Statements prepared on first use and kept for the connection's life: a server parses and plans each once.
+class Statements {
+public:
+    explicit Statements(const QSqlDatabase& db) : m_db(db) {}
+
+    QSqlQuery& run(const QString& statement, const QVariantList& values = {})
+    {
+        auto found = m_queries.find(statement);
+        if (found == m_queries.end()) {
+            found = m_queries.emplace(statement, prepared(m_db, statement)).first;
+        }
+        for (const QVariant& value : values) {
+            found->second.addBindValue(value);
+        }
+        return ::run(found->second);
+    }
+
+    // Lets go of every result, so that no statement keeps a read open beyond its transaction.
+    void finish()
+    {
+        for (auto& [statement, query] : m_queries) {
+            query.finish();
+        }
+    }
+
+private:
+    QSqlDatabase m_db;
+    std::map<QString, QSqlQuery> m_queries;
+};
 
 // Transaction control and table creation carry no values, and PostgreSQL prepares neither.
 void control(const QSqlDatabase& db, const QString& statement)
@@ -159,13 +195,17 @@ QString insertEntries(int rows)
     return statement;
 }
 
-// The entries of one report, written as they are read, a chunk at a time.
+// The entries of one report, written as they are read, a chunk at a time: one statement per chunk rather than
+// per entry, a round trip to a server and a call through the driver each.
 class EntryWriter {
 public:
-    EntryWriter(const QSqlDatabase& db, qint64 report)
-        : m_db(db), m_report(report), m_chunk(prepared(db, insertEntries(kChunkRows)))
+    EntryWriter(Statements& statements, Engine engine, qint64 report)
+        : m_statements(statements),
+          m_report(report),
+          m_chunkRows(engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows),
+          m_chunk(insertEntries(m_chunkRows))
     {
-        m_values.reserve(kChunkRows * kEntryColumns);
+        m_values.reserve(m_chunkRows * kEntryColumns);
     }
 
     void add(const AppResult& app)
@@ -178,20 +218,20 @@ public:
         ++m_entries;
         m_warnings += warning ? 1 : 0;
         if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
-            run(m_db, "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
+            m_statements.run(
+                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
                 {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
                  toSeconds(app.vendorFinding->checkedAt)});
         }
-        if (m_values.size() == kChunkRows * kEntryColumns) {
-            write(m_chunk);
+        if (m_values.size() == m_chunkRows * kEntryColumns) {
+            write();
         }
     }
 
     void finish()
     {
         if (!m_values.isEmpty()) {
-            QSqlQuery rest = prepared(m_db, insertEntries(int(m_values.size() / kEntryColumns)));
-            write(rest);
+            write();
         }
     }
 
@@ -199,58 +239,50 @@ public:
     [[nodiscard]] qint64 warnings() const { return m_warnings; }
 
 private:
-    void write(QSqlQuery& query)
+    void write()
     {
-        for (const QVariant& value : m_values) {
-            query.addBindValue(value);
-        }
-        run(query);
+        const int rows = int(m_values.size() / kEntryColumns);
+        m_statements.run(rows == m_chunkRows ? m_chunk : insertEntries(rows), m_values);
         m_values.clear();
     }
 
-    QSqlDatabase m_db;
+    Statements& m_statements;
     qint64 m_report;
-    QSqlQuery m_chunk;
+    int m_chunkRows;
+    QString m_chunk; // the statement for a whole chunk
     QVariantList m_values;
     qint64 m_entries = 0;
     qint64 m_warnings = 0;
 };
 
-// Adds the report's machine to the counts (sign 1) or takes it away (sign -1). Each count is of machines, so a
-// software listed twice in one report counts once, in each of its versions and statuses once.
-void apply(const QSqlDatabase& db, qint64 report, int sign)
+// Brings the counts to the reports that became current or stopped being current since they were last counted:
+// each such report adds its machine (or takes it away) once per software, and once per version and status of
+// it. Set-based, so that a batch of reports rewrites each page of the counts once. "WHERE true" keeps SQLite's
+// parser from reading the upsert's ON as a join's.
+void fold(Statements& statements)
 {
-    run(db,
+    statements.run(
         "INSERT INTO fleet_software (identity, machines, blocked, attention) "
-        "SELECT identity, CAST(? AS INTEGER), CAST(? AS INTEGER) * MAX(warning), CAST(? AS INTEGER) * MAX(attention) "
-        "FROM entries WHERE report_id = ? GROUP BY identity "
+        "SELECT identity, SUM(d), SUM(d * w), SUM(d * a) FROM ("
+        "SELECT e.report_id, e.identity, r.current - r.counted AS d, MAX(e.warning) AS w, MAX(e.attention) AS a "
+        "FROM reports r JOIN entries e ON e.report_id = r.id WHERE r.current <> r.counted "
+        "GROUP BY e.report_id, e.identity, r.current, r.counted) AS changes WHERE true GROUP BY identity "
         "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
         "blocked = fleet_software.blocked + excluded.blocked, "
-        "attention = fleet_software.attention + excluded.attention",
-        {sign, sign, sign, report});
+        "attention = fleet_software.attention + excluded.attention");
     const std::pair<const char*, const char*> lists[] = {
         {"fleet_versions", "version"}, {"fleet_names", "name"}, {"fleet_kinds", "kind"}, {"fleet_statuses", "status"}};
     for (const auto& [table, column] : lists) {
-        run(db,
-            QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, CAST(? AS INTEGER) FROM entries "
-                    "WHERE report_id = ? GROUP BY identity, %2 "
-                    "ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
-                .arg(table, column),
-            {sign, report});
-        if (sign < 0) {
-            run(db,
-                QString("DELETE FROM %1 WHERE machines = 0 AND identity IN "
-                        "(SELECT identity FROM entries WHERE report_id = ?)")
-                    .arg(table),
-                {report});
-        }
+        statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
+                               "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
+                               "FROM reports r JOIN entries e ON e.report_id = r.id WHERE r.current <> r.counted"
+                               ") AS changes WHERE true GROUP BY identity, %2 "
+                               "ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
+                           .arg(table, column));
+        statements.run(QString("DELETE FROM %1 WHERE machines = 0").arg(table));
     }
-    if (sign < 0) {
-        run(db,
-            "DELETE FROM fleet_software WHERE machines = 0 AND identity IN "
-            "(SELECT identity FROM entries WHERE report_id = ?)",
-            {report});
-    }
+    statements.run("DELETE FROM fleet_software WHERE machines = 0");
+    statements.run("UPDATE reports SET counted = current WHERE current <> counted");
 }
 
 std::set<std::string> tablesOf(const QSqlDatabase& db, Engine engine)
@@ -302,6 +334,10 @@ std::string mostFrequent(std::vector<MachineCount> counts)
 
 } // namespace
 
+struct FleetStore::Prepared {
+    Statements statements;
+};
+
 FleetStore::FleetStore(QString connection, FleetTarget target)
     : m_connection(std::move(connection)), m_target(std::move(target))
 {
@@ -309,6 +345,7 @@ FleetStore::FleetStore(QString connection, FleetTarget target)
 
 FleetStore::~FleetStore()
 {
+    m_prepared.reset();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -380,6 +417,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             return problem;
         }
         writeAhead();
+        store->m_prepared = std::make_unique<Prepared>(Prepared{Statements(db)});
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
@@ -391,64 +429,89 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
                            const std::function<std::string()>& inputError)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    Statements& statements = m_prepared->statements;
+    const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
+        statements.finish();
+        return AddOutcome{.result = result, .machine = std::move(machine), .message = std::move(message)};
+    };
     try {
         WriteTransaction transaction(db, m_target.engine);
-        QSqlQuery last = run(db, "SELECT COALESCE(MAX(id), 0) FROM reports");
+        QSqlQuery& last = statements.run("SELECT COALESCE(MAX(id), 0) FROM reports");
         const qint64 id = (last.next() ? last.value(0).toLongLong() : 0) + 1;
 
-        EntryWriter entries(db, id);
+        EntryWriter entries(statements, m_target.engine, id);
         DigestingBuffer digesting(in.rdbuf());
         std::istream source(&digesting);
         auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
         if (std::string problem = inputError(); !problem.empty()) {
-            return {.result = AddOutcome::Result::malformed, .machine = {}, .message = std::move(problem)};
+            return outcome(AddOutcome::Result::malformed, {}, std::move(problem));
         }
         if (auto* problem = std::get_if<std::string>(&read)) {
-            return {.result = AddOutcome::Result::malformed, .machine = {}, .message = std::move(*problem)};
+            return outcome(AddOutcome::Result::malformed, {}, std::move(*problem));
         }
         entries.finish();
         const auto& origin = std::get<ReadReport>(read).origin;
         std::string machine = origin && !origin->machine.name.empty() ? origin->machine.name : fallbacks.machine;
         if (machine.empty()) {
-            return {.result = AddOutcome::Result::malformed,
-                    .machine = {},
-                    .message = "the report names no machine (give --machine-name)"};
+            return outcome(AddOutcome::Result::malformed, {}, "the report names no machine (give --machine-name)");
         }
         const QString digest = digesting.digest();
-        if (run(db, "SELECT id FROM reports WHERE digest = ?", {digest}).next()) {
-            return {.result = AddOutcome::Result::alreadyStored, .machine = std::move(machine), .message = {}};
+        if (statements.run("SELECT id FROM reports WHERE digest = ?", {digest}).next()) {
+            return outcome(AddOutcome::Result::alreadyStored, std::move(machine), {});
         }
         const QString machineName = QString::fromStdString(machine);
         const qint64 scannedAt = toSeconds(origin ? origin->scannedAt : fallbacks.scannedAt);
-        QSqlQuery current = run(db, "SELECT id, scanned_at FROM reports WHERE machine = ? AND current = 1", {machineName});
+        QSqlQuery& current =
+            statements.run("SELECT id, scanned_at FROM reports WHERE machine = ? AND current = 1", {machineName});
         const bool hasPrevious = current.next();
         const qint64 previous = hasPrevious ? current.value(0).toLongLong() : 0;
         // Of two reports scanned in the same second, the one added later counts.
         const bool newest = !hasPrevious || scannedAt >= current.value(1).toLongLong();
-        run(db,
+        statements.run(
             "INSERT INTO reports (id, machine, scanned_at, kelvara_version, system, architecture, digest, entries, "
-            "warnings, current) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "warnings, current, counted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
             {id, machineName, scannedAt, QString::fromStdString(origin ? origin->kelvaraVersion : std::string()),
              QString::fromStdString(origin ? origin->machine.system : std::string()),
              QString::fromStdString(origin ? origin->machine.architecture : std::string()), digest,
              entries.entries(), entries.warnings(), int(newest)});
-        if (newest) {
-            if (hasPrevious) {
-                apply(db, previous, -1);
-                run(db, "UPDATE reports SET current = 0 WHERE id = ?", {previous});
-            }
-            apply(db, id, 1);
+        if (newest && hasPrevious) {
+            statements.run("UPDATE reports SET current = 0 WHERE id = ?", {previous});
         }
+        statements.finish();
         transaction.commit();
-        return {.result = AddOutcome::Result::added, .machine = std::move(machine), .message = {}};
+        if (++m_unsettled >= kSettleEvery) {
+            if (std::string problem = settle(); !problem.empty()) {
+                return outcome(AddOutcome::Result::storeFailed, {}, std::move(problem));
+            }
+        }
+        return outcome(AddOutcome::Result::added, std::move(machine), {});
     } catch (const StoreFailure& failure) {
-        return {.result = AddOutcome::Result::storeFailed, .machine = {}, .message = m_target.shown() + ": " + failure.message};
+        return outcome(AddOutcome::Result::storeFailed, {}, m_target.shown() + ": " + failure.message);
+    }
+}
+
+std::string FleetStore::settle()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    try {
+        WriteTransaction transaction(db, m_target.engine);
+        fold(m_prepared->statements);
+        m_prepared->statements.finish();
+        transaction.commit();
+        m_unsettled = 0;
+        return {};
+    } catch (const StoreFailure& failure) {
+        m_prepared->statements.finish();
+        return m_target.shown() + ": " + failure.message;
     }
 }
 
 std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::size_t> top)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (std::string problem = settle(); !problem.empty()) {
+        return problem;
+    }
     try {
         ReadTransaction transaction(db, m_target.engine);
         FleetSummary summary;
@@ -572,10 +635,10 @@ std::variant<std::size_t, std::string> FleetStore::remove(const std::string& mac
     const QString name = QString::fromStdString(machine);
     try {
         WriteTransaction transaction(db, m_target.engine);
-        QSqlQuery current = run(db, "SELECT id FROM reports WHERE machine = ? AND current = 1", {name});
-        if (current.next()) {
-            apply(db, current.value(0).toLongLong(), -1);
-        }
+        Statements& statements = m_prepared->statements;
+        statements.run("UPDATE reports SET current = 0 WHERE machine = ?", {name});
+        fold(statements);
+        statements.finish();
         for (const char* table : {"entries", "vendor_findings"}) {
             run(db, QString("DELETE FROM %1 WHERE report_id IN (SELECT id FROM reports WHERE machine = ?)").arg(table),
                 {name});

@@ -51,6 +51,10 @@ public:
     // (the same bytes) changes nothing.
     AddOutcome add(std::istream& in, const ReportFallbacks& fallbacks, const std::function<std::string()>& inputError);
 
+    // Brings the counts up to date with the reports added; `add` does it now and then, `summary` before it
+    // reads. Empty, or one line naming the failure.
+    std::string settle();
+
     // Over every machine's current report; `top` limits the software list.
     std::variant<FleetSummary, std::string> summary(std::optional<std::size_t> top);
     // Every machine, by name.
@@ -59,8 +63,12 @@ public:
     std::variant<std::size_t, std::string> remove(const std::string& machine);
 
 private:
+    struct Prepared;
+
     FleetStore(QString connection, FleetTarget target);
 
     QString m_connection; // the Qt connection's name, unique in the process
     FleetTarget m_target;
+    std::unique_ptr<Prepared> m_prepared; // the statements `add` runs, prepared once per connection
+    int m_unsettled = 0;                   // reports this store added since it last settled the counts
 };

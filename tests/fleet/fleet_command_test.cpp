@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/fleet/fleet_reports.h"
-#include "tests/fleet/postgres_server.h"
+#include "tests/fleet/store_targets.h"
+#include "tests/support/postgres_server.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 

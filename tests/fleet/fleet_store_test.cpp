@@ -11,7 +11,8 @@
 #include "fleet/summary_html.h"
 #include "fleet/summary_json.h"
 #include "tests/fleet/fleet_reports.h"
-#include "tests/fleet/postgres_server.h"
+#include "tests/fleet/store_targets.h"
+#include "tests/support/postgres_server.h"
 #include "tests/support/temp_tree.h"
 
 namespace {

@@ -1,11 +1,10 @@
-// A real PostgreSQL server for one test suite: a cluster made with initdb in a temporary folder, the server
+// A real PostgreSQL server for the fleet tests and benchmark: a cluster made with initdb in a temporary folder, the server
 // listening only on a Unix socket inside it, as an unprivileged user when the tests run as root (the server
 // refuses to run as root). It ends with the object, or with the test process however that ends: the server
 // gets a signal when its parent dies. Main thread.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <sys/types.h>
 
@@ -32,12 +31,10 @@ public:
 
 private:
     TempTree m_tree;
+    std::string m_binaries; // the folder of initdb, postgres, createdb
     pid_t m_pid = -1;
     int m_databases = 0;
     std::string m_problem;
     bool m_missingBinaries = false;
 };
 
-// The stores a test runs on: a SQLite file in `tree` always, a new database of the shared server when
-// PostgreSQL's programs are installed (else a line on stderr says it was left out).
-std::vector<std::string> storeTargets(const TempTree& tree);

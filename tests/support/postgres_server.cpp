@@ -1,21 +1,15 @@
-#include "tests/fleet/postgres_server.h"
+#include "tests/support/postgres_server.h"
 
 #include <chrono>
-#include <iostream>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
 #include "tests/support/unprivileged.h"
@@ -55,7 +49,8 @@ std::vector<std::string> unprivileged(std::vector<std::string> arguments)
 
 PostgresServer::PostgresServer()
 {
-    const std::string bin = serverBinaries();
+    m_binaries = serverBinaries();
+    const std::string& bin = m_binaries;
     if (bin.empty()) {
         m_missingBinaries = true;
         m_problem = "PostgreSQL's server programs are not installed (Debian: postgresql)";
@@ -135,17 +130,11 @@ PostgresServer::~PostgresServer()
 std::string PostgresServer::newDatabase()
 {
     const std::string name = "fleet" + std::to_string(++m_databases);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kelvara-test-admin");
-        db.setHostName(QString::fromStdString(socketFolder()));
-        db.setUserName(kSuperuser);
-        db.setDatabaseName("postgres");
-        if (!db.open() || !QSqlQuery(db).exec(QString::fromStdString("CREATE DATABASE " + name))) {
-            m_problem = "cannot make a database: " + db.lastError().text().toStdString();
-        }
-        db.close();
+    const ProcessResult made =
+        runProcess({m_binaries + "/createdb", "-h", socketFolder(), "-U", kSuperuser, name});
+    if (made.exitStatus != 0) {
+        m_problem = "createdb failed: " + made.err;
     }
-    QSqlDatabase::removeDatabase("kelvara-test-admin");
     return "postgresql://" + std::string(kSuperuser) + "@/" + name + "?host=" + socketFolder();
 }
 
@@ -153,17 +142,4 @@ PostgresServer& PostgresServer::shared()
 {
     static PostgresServer server;
     return server;
-}
-
-std::vector<std::string> storeTargets(const TempTree& tree)
-{
-    std::vector<std::string> out = {tree.path("fleet.sqlite")};
-    PostgresServer& server = PostgresServer::shared();
-    if (server.missingBinaries()) {
-        std::cerr << "PostgreSQL left out: " << server.problem() << "\n";
-        return out;
-    }
-    EXPECT_EQ(server.problem(), "");
-    out.push_back(server.newDatabase());
-    return out;
 }
