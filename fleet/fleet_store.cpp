@@ -257,15 +257,16 @@ private:
 
 // Brings the counts to the reports that became current or stopped being current since they were last counted:
 // each such report adds its machine (or takes it away) once per software, and once per version and status of
-// it. Set-based, so that a batch of reports rewrites each page of the counts once. "WHERE true" keeps SQLite's
-// parser from reading the upsert's ON as a join's.
+// it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
+// from the few uncounted reports rather than walk every entry of the store; "WHERE true" keeps its parser from
+// reading the upsert's ON as a join's.
 void fold(Statements& statements)
 {
     statements.run(
         "INSERT INTO fleet_software (identity, machines, blocked, attention) "
         "SELECT identity, SUM(d), SUM(d * w), SUM(d * a) FROM ("
         "SELECT e.report_id, e.identity, r.current - r.counted AS d, MAX(e.warning) AS w, MAX(e.attention) AS a "
-        "FROM reports r JOIN entries e ON e.report_id = r.id WHERE r.current <> r.counted "
+        "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id "
         "GROUP BY e.report_id, e.identity, r.current, r.counted) AS changes WHERE true GROUP BY identity "
         "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
         "blocked = fleet_software.blocked + excluded.blocked, "
@@ -275,7 +276,7 @@ void fold(Statements& statements)
     for (const auto& [table, column] : lists) {
         statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
                                "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
-                               "FROM reports r JOIN entries e ON e.report_id = r.id WHERE r.current <> r.counted"
+                               "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
                                ") AS changes WHERE true GROUP BY identity, %2 "
                                "ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
                            .arg(table, column));
