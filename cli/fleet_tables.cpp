@@ -60,15 +60,6 @@ std::string aligned(const std::vector<Column>& columns, const std::vector<std::v
     return out;
 }
 
-std::string joined(const std::vector<MachineCount>& counts)
-{
-    std::string text;
-    for (const MachineCount& count : counts) {
-        text += (text.empty() ? "" : ", ") + count.text + " (" + std::to_string(count.machines) + ")";
-    }
-    return text;
-}
-
 } // namespace
 
 std::string summary(const FleetSummary& summary)
@@ -81,7 +72,7 @@ std::string summary(const FleetSummary& summary)
     for (const SoftwareSummary& item : summary.software) {
         rows.push_back({item.name, item.identity, item.kind, std::to_string(item.machines),
                         std::to_string(item.blockedMachines), std::to_string(item.attentionMachines),
-                        joined(item.versions), item.vendorStatus.value_or("–")});
+                        countsText(item.versions, ", "), item.vendorStatus.value_or("–")});
     }
     return aligned(columns, rows) + "\n" + std::to_string(summary.machines) + " Rechner, " +
            std::to_string(summary.ready) + " bereit, " + std::to_string(summary.blocked) + " blockiert\n";

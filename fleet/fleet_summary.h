@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A text (a version, a status) and the number of machines where it occurs.
@@ -15,6 +16,9 @@ struct MachineCount {
 
     bool operator==(const MachineCount&) const = default;
 };
+
+// "1.2 (3)" for each count, joined by `separator`, for the forms that show a list in one cell.
+std::string countsText(const std::vector<MachineCount>& counts, std::string_view separator);
 
 struct SoftwareSummary {
     std::string identity; // the bundle identifier, or "kind:name" without one

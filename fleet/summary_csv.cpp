@@ -21,15 +21,6 @@ void appendRow(std::string& out, std::initializer_list<std::string> fields)
     }
 }
 
-std::string joined(const std::vector<MachineCount>& counts)
-{
-    std::string text;
-    for (const MachineCount& count : counts) {
-        text += (text.empty() ? "" : " | ") + count.text + " (" + std::to_string(count.machines) + ")";
-    }
-    return text;
-}
-
 } // namespace
 
 std::string summary(const FleetSummary& summary)
@@ -40,7 +31,7 @@ std::string summary(const FleetSummary& summary)
     for (const SoftwareSummary& item : summary.software) {
         appendRow(out, {item.identity, item.name, item.kind, std::to_string(item.machines),
                         std::to_string(item.blockedMachines), std::to_string(item.attentionMachines),
-                        joined(item.versions), joined(item.statuses), item.vendorStatus.value_or("")});
+                        countsText(item.versions, " | "), countsText(item.statuses, " | "), item.vendorStatus.value_or("")});
     }
     return out;
 }

@@ -1,7 +1,14 @@
 // kelvara-cli fleet as scripts use it: several adds at once into one store, bad input and stores that refuse,
 // on both engines.
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -73,6 +80,37 @@ TEST(FleetCommand, FourAddsAtOnceCountEveryReportOnce)
         for (const auto& machine : machines.at("machines")) {
             EXPECT_EQ(machine.at("reports"), 1) << machine.at("name");
         }
+    }
+}
+
+// A report cut off by the end of its writer, halfway through: nothing of it is stored, and the store takes the
+// next writer at once.
+TEST(FleetCommand, AnInterruptedAddLeavesNothingBehind)
+{
+    TempTree tree;
+    const std::string report = FleetReports::report("Cut", "2025-01-01T00:00:00Z",
+                                                    {FleetReports::app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
+    const std::string next = tree.file("next.json", FleetReports::report("Next", "2025-01-01T00:00:00Z", {}));
+    const std::string pipe = tree.path("report.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& target : storeTargets(tree)) {
+        SCOPED_TRACE(target);
+        ChildProcess add({KELVARA_CLI_PATH, "fleet", "add", "--db", target, pipe});
+        {
+            std::ofstream writer(pipe, std::ios::binary);
+            writer << report.substr(0, report.size() / 2) << std::flush;
+            // The add is now inside its transaction, waiting for the rest.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            add.signal(SIGKILL);
+        }
+        EXPECT_EQ(add.finish().exitStatus, -1);
+        const ProcessResult again = fleet({"add", "--db", target, next});
+        EXPECT_EQ(again.exitStatus, 0) << again.err;
+        const auto machines = nlohmann::json::parse(fleet({"machines", "--db", target, "--format", "json"}).out);
+        ASSERT_EQ(machines.at("machines").size(), 1u);
+        EXPECT_EQ(machines.at("machines")[0].at("name"), "Next");
+        const auto summary = nlohmann::json::parse(fleet({"summary", "--db", target, "--format", "json"}).out);
+        EXPECT_EQ(summary.at("software").size(), 0u);
     }
 }
 

@@ -29,10 +29,10 @@ std::unique_ptr<FleetStore> openStore(const std::string& text, FleetStore::Openi
     return std::move(std::get<std::unique_ptr<FleetStore>>(opened));
 }
 
-AddOutcome add(FleetStore& store, const std::string& text, const std::string& fallback = {})
+AddOutcome add(FleetStore& store, const std::string& text)
 {
     std::istringstream in(text);
-    return store.add(in, {.machine = fallback, .scannedAt = {}}, [] { return std::string(); });
+    return store.add(in, {.machine = {}, .scannedAt = {}}, [] { return std::string(); });
 }
 
 TEST(FleetStore, ReportsToSummaryTable)
@@ -54,17 +54,20 @@ TEST(FleetStore, ReportsToSummaryTable)
         {FleetReports::app("Editor", "2.0", "com.b", "Apple Silicon")});
     const std::string m4Unnamed = FleetReports::report("", "2025-02-01T10:00:00Z", {});
     const std::string malformed = m1.substr(0, m1.size() / 2);
+    const std::string m2Older = FleetReports::report("M2", "2024-12-01T10:00:00Z",
+        {FleetReports::app("Legacy Tool", "0.9", "com.a", "Nur Intel")});
     struct Step {
         const char* name;
         std::string report;
         AddOutcome::Result result;
-        std::string fallback = {};
+        bool settle = false; // bring the counts up to date afterwards
     };
     const Step steps[] = {
         {"machine with a warning", m1, AddOutcome::Result::added},
+        {"an old report, counted", m3Old, AddOutcome::Result::added, true},
         {"the same app in two versions, one without identifier", m2, AddOutcome::Result::added},
-        {"a newer report", m3New, AddOutcome::Result::added},
-        {"an older report after it: history only", m3Old, AddOutcome::Result::added},
+        {"a newer report replaces a counted one", m3New, AddOutcome::Result::added},
+        {"an older report after a newer one: history only", m2Older, AddOutcome::Result::added},
         {"the same report twice", m1, AddOutcome::Result::alreadyStored},
         {"a malformed one among good ones", malformed, AddOutcome::Result::malformed},
         {"a report with an unknown status", FleetReports::report("M9", "2025-01-01T00:00:00Z",
@@ -110,8 +113,11 @@ TEST(FleetStore, ReportsToSummaryTable)
         ASSERT_NE(store, nullptr);
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
-            const AddOutcome outcome = add(*store, step.report, step.fallback);
+            const AddOutcome outcome = add(*store, step.report);
             EXPECT_EQ(outcome.result, step.result) << outcome.message;
+            if (step.settle) {
+                EXPECT_EQ(store->settle(), "");
+            }
         }
         const auto summary = store->summary(std::nullopt);
         ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary)) << std::get<std::string>(summary);
@@ -127,12 +133,12 @@ TEST(FleetStore, ReportsToSummaryTable)
             listed.push_back(machine.name + " " + std::to_string(machine.entries) + "/" +
                              std::to_string(machine.warnings) + "/" + std::to_string(machine.reports));
         }
-        EXPECT_EQ(listed, (std::vector<std::string>{"M1 2/1/1", "M2 4/1/1", "M3 1/0/2"}));
+        EXPECT_EQ(listed, (std::vector<std::string>{"M1 2/1/1", "M2 4/1/2", "M3 1/0/2"}));
 
         // Removing a machine takes its counts away with it; the rest stays as it was.
         const auto removed = store->remove("M2");
         ASSERT_TRUE(std::holds_alternative<std::size_t>(removed));
-        EXPECT_EQ(std::get<std::size_t>(removed), 1u);
+        EXPECT_EQ(std::get<std::size_t>(removed), 2u);
         const auto after = store->summary(std::nullopt);
         ASSERT_TRUE(std::holds_alternative<FleetSummary>(after));
         const FleetSummary& left = std::get<FleetSummary>(after);
