@@ -4,6 +4,7 @@
 
 #include "cli/analyze_command.h"
 #include "cli/fetch_command.h"
+#include "cli/fleet_command.h"
 #include "cli/page_text_command.h"
 #include "cli/report_command.h"
 #include "cli/scan_command.h"
@@ -12,7 +13,8 @@
 namespace {
 
 const std::vector<Command> kCommands = {kScanCommand,     kReportCommand,  kSourcesCommand,
-                                        kPageTextCommand, kAnalyzeCommand, kFetchCommand};
+                                        kPageTextCommand, kAnalyzeCommand, kFetchCommand,
+                                        kFleetCommand};
 
 } // namespace
 

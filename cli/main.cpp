@@ -63,10 +63,22 @@ void printWrapped(std::FILE* out, const std::string& lead, std::string_view text
     std::fprintf(out, "%s\n", line.c_str());
 }
 
+// A line of the usage that opens with the command's name starts a form of its own (`fleet add`, `fleet
+// summary` …), wrapped under the word after the action; other lines continue the form above.
 void printUsage(std::FILE* out, const Command& command)
 {
     const std::string lead = "  kelvara-cli ";
-    printWrapped(out, lead, command.usage, lead.size() + command.name.size() + 1);
+    const std::string next = "\n" + std::string(command.name) + " ";
+    const bool forms = command.usage.find(next) != std::string_view::npos;
+    std::string_view rest = command.usage;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(next);
+        const std::string_view form = rest.substr(0, end);
+        const std::size_t action = form.find(' ', command.name.size() + 1);
+        const std::size_t indent = forms && action != std::string_view::npos ? action + 1 : command.name.size() + 1;
+        printWrapped(out, lead, form, lead.size() + indent);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
 }
 
 void printOverview(std::FILE* out)

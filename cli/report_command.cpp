@@ -7,7 +7,7 @@
 #include "cli/input_text.h"
 #include "cli/output.h"
 #include "cli/report_options.h"
-#include "cli/report_reader.h"
+#include "inventory/report_reader.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ ExitStatus run(std::span<const std::string_view> args)
     if (const auto* error = std::get_if<std::string>(&read)) {
         return Output::fail(ExitStatus::Io, input.name() + ": " + *error);
     }
-    auto& [report, vendorCheck] = std::get<ReadReport>(read);
-    return deliverReport(std::move(report), vendorCheck ? &*vendorCheck : nullptr, options, nullptr);
+    auto& [origin, report, vendorCheck] = std::get<ReadReport>(read);
+    return deliverReport(std::move(report), origin ? &*origin : nullptr, vendorCheck ? &*vendorCheck : nullptr,
+                         options, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/terminal_text.h"
+#include "core/iso8601.h"
 
 namespace ReportFormats {
 namespace {
@@ -94,10 +95,24 @@ Row tableRow(const AppResult& app)
 
 } // namespace
 
-void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, OutputStream& out)
+void writeJson(const ScanReport& report, const ReportOrigin* origin, const VendorCheckOutcome* vendorCheck,
+               OutputStream& out)
 {
     JsonWriter json(out);
-    json.raw(report.apps.empty() ? "{\n  \"apps\": []" : "{\n  \"apps\": [\n");
+    json.raw("{\n");
+    if (origin != nullptr) {
+        json.raw("  \"kelvaraVersion\": ");
+        json.value(Json(origin->kelvaraVersion), 1);
+        json.raw(",\n  \"scannedAt\": ");
+        json.value(Json(Iso8601::format(origin->scannedAt)), 1);
+        json.raw(",\n  \"machine\": ");
+        json.value(Json{{"name", origin->machine.name},
+                        {"system", origin->machine.system},
+                        {"architecture", origin->machine.architecture}},
+                   1);
+        json.raw(",\n");
+    }
+    json.raw(report.apps.empty() ? "  \"apps\": []" : "  \"apps\": [\n");
     for (std::size_t i = 0; i < report.apps.size(); ++i) {
         json.raw("    ");
         json.value(appJson(report.apps[i]), 2);

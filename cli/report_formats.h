@@ -6,17 +6,20 @@
 #include <optional>
 
 #include "cli/output.h"
-#include "cli/vendor_check.h"
+#include "inventory/report_origin.h"
 #include "inventory/scan_report.h"
+#include "inventory/vendor_check_outcome.h"
 
 enum class ReportFormat { table, json, csv };
 
 namespace ReportFormats {
 
-// {"apps":[...],"warnings":[...],"cancelled":…} with texts exactly as in the records, followed by
+// {"kelvaraVersion","scannedAt","machine":{"name","system","architecture"},"apps":[...],"warnings":[...],
+// "cancelled":…} with texts exactly as in the records — the first three only with an `origin` — followed by
 // "vendorCheck":{"cancelled","checked","total"} when a vendor check ran; bytes that are not UTF-8 (file names
 // may hold any) are written as U+FFFD, because JSON text cannot carry them.
-void writeJson(const ScanReport& report, const VendorCheckOutcome* vendorCheck, OutputStream& out);
+void writeJson(const ScanReport& report, const ReportOrigin* origin, const VendorCheckOutcome* vendorCheck,
+               OutputStream& out);
 
 // Aligned columns and a closing count line; notices are not part of it (they go to stderr). With
 // `terminalColumns` the columns are narrowed until each line fits, the path shortened in its middle.

@@ -56,8 +56,8 @@ std::optional<std::string> ReportOptions::take(std::span<const std::string_view>
     return std::string();
 }
 
-ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorCheck, const ReportOptions& options,
-                         InterruptWatch* interrupt)
+ExitStatus deliverReport(ScanReport report, const ReportOrigin* origin, const VendorCheckOutcome* vendorCheck,
+                         const ReportOptions& options, InterruptWatch* interrupt)
 {
     const ReportFormat format =
         options.format.value_or(::isatty(STDOUT_FILENO) && !options.output ? ReportFormat::table : ReportFormat::json);
@@ -80,7 +80,7 @@ ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorChec
     }
     OutputStream out(options.output);
     switch (format) {
-    case ReportFormat::json: ReportFormats::writeJson(report, vendorCheck, out); break;
+    case ReportFormat::json: ReportFormats::writeJson(report, origin, vendorCheck, out); break;
     case ReportFormat::table:
         ReportFormats::writeTable(report, options.output ? std::nullopt : TerminalWidth::of(STDOUT_FILENO), out);
         break;

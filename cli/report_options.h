@@ -30,5 +30,6 @@ struct ReportOptions {
 // Lists the entries that pass the filter in the chosen format (table on a terminal without --output, json
 // otherwise), the notices on stderr for table and csv. The status: an output failure, else 130 when
 // `interrupt` saw Ctrl-C by the time the report was out, else 3 when --fail-on matches a listed entry, else 0.
-ExitStatus deliverReport(ScanReport report, const VendorCheckOutcome* vendorCheck, const ReportOptions& options,
-                         InterruptWatch* interrupt);
+// `origin` goes into the JSON form only.
+ExitStatus deliverReport(ScanReport report, const ReportOrigin* origin, const VendorCheckOutcome* vendorCheck,
+                         const ReportOptions& options, InterruptWatch* interrupt);

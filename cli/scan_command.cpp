@@ -1,5 +1,6 @@
 #include "cli/scan_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <stop_token>
@@ -14,6 +15,7 @@
 #include "cli/report_options.h"
 #include "cli/vendor_check.h"
 #include "core/path_text.h"
+#include "inventory/machine_facts.h"
 #include "inventory/scan_locations.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct ScanOptions {
     bool defaultRoots = true;
     std::string home;
     std::string volume;
+    std::optional<std::string> machineName;
     ReportOptions report;
     std::optional<bool> progress;
     bool checkVendors = false;
@@ -52,6 +55,12 @@ std::optional<std::string> parse(std::span<const std::string_view> args, ScanOpt
             options.checkVendors = true;
         } else if (arg == "--progress" || arg == "--no-progress") {
             options.progress = arg == "--progress";
+        } else if (arg == "--machine-name") {
+            const auto given = value();
+            if (!given || given->empty()) {
+                return std::string(arg) + " needs a value";
+            }
+            options.machineName = std::string(*given);
         } else if (arg == "--home" || arg == "--volume") {
             const auto given = value();
             if (!given || given->empty()) {
@@ -102,6 +111,14 @@ ExitStatus runScan(std::span<const std::string_view> args)
     ScanPolicy policy = options.wholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
     policy.volume = options.volume;
 
+    ReportOrigin origin{
+        .kelvaraVersion = KELVARA_VERSION,
+        .scannedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+        .machine = options.volume.empty() ? MachineFacts::running() : MachineFacts::volume(options.volume),
+    };
+    if (options.machineName) {
+        origin.machine.name = *options.machineName;
+    }
     ScanReport report;
     std::optional<VendorCheckOutcome> vendorCheck;
     {
@@ -112,7 +129,8 @@ ExitStatus runScan(std::span<const std::string_view> args)
             vendorCheck = checkVendors(report.apps, progress, vendorStop.get_token());
         }
     }
-    return deliverReport(std::move(report), vendorCheck ? &*vendorCheck : nullptr, options.report, &interrupt);
+    return deliverReport(std::move(report), &origin, vendorCheck ? &*vendorCheck : nullptr, options.report,
+                         &interrupt);
 }
 
 } // namespace
@@ -120,11 +138,13 @@ ExitStatus runScan(std::span<const std::string_view> args)
 const Command kScanCommand{
     "scan",
     "scan [--whole-mac] [--home DIR | --volume DIR] [--no-default-roots] [--check-vendors] [--progress|--no-progress]\n"
+    "                   [--machine-name NAME]\n"
     "                   [--format table|json|csv] [--output FILE] [--page all|apps|extensions|warnings]\n"
     "                   [--attention-only] [--search TEXT] [--fail-on warning|attention] [FOLDER ...]",
     "scan the software locations (and the FOLDERs) and print the inventory; the format defaults to table on a\n"
     "             terminal and json otherwise; --check-vendors then checks every entry's vendor page with the\n"
     "             stored source assignments; Ctrl-C stops the scan or the check and still prints what was found\n"
-    "             (status 130)",
+    "             (status 130); the json form names the machine (the computer's name, or --machine-name) and the\n"
+    "             time of the scan",
     runScan,
 };

@@ -2,20 +2,12 @@
 // source assignments, driven synchronously on the main thread. Main thread.
 #pragma once
 
-#include <cstddef>
 #include <stop_token>
-#include <string>
 #include <vector>
 
 #include "cli/progress_line.h"
 #include "inventory/app_result.h"
-
-struct VendorCheckOutcome {
-    std::string finalText; // the run's closing message
-    bool cancelled = false;
-    std::size_t checked = 0; // entries that got a finding
-    std::size_t total = 0;   // entries the check was to cover
-};
+#include "inventory/vendor_check_outcome.h"
 
 // Writes each entry's new finding into `apps`; a stop request ends the run like the window's cancel button,
 // keeping the findings made so far.

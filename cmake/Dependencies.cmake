@@ -8,7 +8,7 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(Threads REQUIRED)
 # Found here rather than in workspace/: the compiled-in resources make every target that links the workspace
 # refer to Qt's own targets, which must be visible from every folder.
-find_package(Qt6 REQUIRED COMPONENTS Core Test Gui Widgets Qml Quick QuickControls2 DBus)
+find_package(Qt6 REQUIRED COMPONENTS Core Sql Test Gui Widgets Qml Quick QuickControls2 DBus)
 if(KELVARA_BUILD_TESTS OR KELVARA_BUILD_BENCH)
   # The in-process HTTPS server of the fetcher tests and benchmark; its compiled part fixes the feature defines.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -1,8 +1,9 @@
 // Any bytes as a report for kelvara-cli report: no crash, no overflow, no unbounded recursion, and what it
-// accepts holds only known statuses and kinds and times that write back as the same second.
+// accepts holds only known statuses and kinds and times that write back as the same second (a scan's time
+// exactly as read).
 #include <cstdlib>
 
-#include "cli/report_reader.h"
+#include "inventory/report_reader.h"
 #include "core/iso8601.h"
 #include "inventory/status_text.h"
 
@@ -15,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // a refusal always names its reason
         }
         return 0;
+    }
+    if (accepted->origin) {
+        const auto scannedAt = accepted->origin->scannedAt;
+        const auto again = Iso8601::parse(Iso8601::format(scannedAt));
+        if (!again || *again != scannedAt) {
+            std::abort(); // a report's time is written back unchanged
+        }
     }
     for (const AppResult& app : accepted->report.apps) {
         if (!entryKindFromRawValue(rawValue(app.kind)) || app.status.empty()) {

@@ -18,8 +18,6 @@ constexpr std::array kHeaders{
 };
 
 constexpr std::string_view kComponentSeparator = " | ";
-constexpr std::string_view kRowSeparator = "\r\n";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A spreadsheet takes a cell for a formula by its first character after blanks and line breaks. The guard looks
 // at the first code point after Unicode white space rather than the first grapheme: "=" followed by a
@@ -29,21 +27,6 @@ bool looksLikeFormula(std::string_view value)
     // The four guard characters are ASCII, so the first byte after the white space decides.
     const std::string_view trimmed = WhiteSpace::trimmed(value);
     return !trimmed.empty() && std::string_view("=+-@").find(trimmed.front()) != std::string_view::npos;
-}
-
-void appendField(std::string& out, std::string_view value)
-{
-    out += '"';
-    if (looksLikeFormula(value)) {
-        out += '\'';
-    }
-    for (const char c : value) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
 }
 
 std::string joinedComponents(const std::vector<std::string>& components)
@@ -88,6 +71,21 @@ void appendRow(std::string& out, const AppResult& app)
 }
 
 } // namespace
+
+void appendField(std::string& out, std::string_view value)
+{
+    out += '"';
+    if (looksLikeFormula(value)) {
+        out += '\'';
+    }
+    for (const char c : value) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
 
 void write(const std::vector<AppResult>& results, const std::function<void(std::string_view)>& out)
 {

@@ -11,6 +11,12 @@
 
 namespace CsvExport {
 
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kRowSeparator = "\r\n";
+
+// One cell as the file writes it: quoted, inner quotes doubled, a formula-like start neutralised with "'".
+void appendField(std::string& out, std::string_view value);
+
 // The complete file content: a header row and one row per entry in the given order, UTF-8 with a leading
 // U+FEFF and no line break after the last row.
 std::string text(const std::vector<AppResult>& results);

@@ -2,8 +2,10 @@
 // Any thread.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct BundleInfo {
     // Each is present only when the key holds a text value: a number under a text key is absent, not "123".
@@ -27,5 +29,10 @@ std::optional<BundleInfo> readBundleInfo(int fd);
 
 // The same from bytes already in memory.
 std::optional<BundleInfo> bundleInfo(const std::string& bytes);
+
+// The text under `keys`, one dictionary key per level, in the property list at `path` (a system's
+// SystemVersion.plist, its network preferences). No value when the file is no property list within the same
+// bounds as above, or nothing, or no text, stands there.
+std::optional<std::string> readText(const std::string& path, std::initializer_list<std::string_view> keys);
 
 } // namespace PropertyList

@@ -88,8 +88,11 @@ TEST(ReportCommand, ScanThenReportEqualsTheScanInEveryFormat)
     ASSERT_EQ(json.exitStatus, 0) << json.err;
     for (const char* format : {"json", "csv", "table"}) {
         SCOPED_TRACE(format);
+        // The JSON form holds the time of its scan: printed again, it is the first scan's report unchanged.
         const ProcessResult direct =
-            cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", format, kSamples});
+            std::string_view(format) == "json"
+                ? json
+                : cli(tree, {"scan", "--no-default-roots", "--no-progress", "--format", format, kSamples});
         const ProcessResult again = cli(tree, {"report", "--format", format}, json.out);
         EXPECT_EQ(again.exitStatus, 0) << again.err;
         EXPECT_EQ(again.out, direct.out);
@@ -302,7 +305,9 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
     }
     TempTree tree;
     tree.dir("home");
-    const auto written = nlohmann::json::parse(R"({"apps": [{"name": "Isle", "version": "1.0",
+    const auto written = nlohmann::json::parse(R"({"kelvaraVersion": "0.1.0", "scannedAt": "2025-05-06T07:08:09Z",
+        "machine": {"name": "Studio", "system": "macOS 15.1", "architecture": "arm64"},
+        "apps": [{"name": "Isle", "version": "1.0",
         "path": "/Applications/Isle.app", "status": "Nur Intel", "components": ["Contents/Resources/isle-real"],
         "architectures": "x86_64", "bundleIdentifier": "com.example.isle", "kind": "Programm", "hasWarning": true,
         "needsAttention": true, "assessment": "text", "vendorFinding": {"status": "Textfund: kompatibel",
@@ -350,6 +355,22 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
         {"count beyond exact numbers", "/vendorCheck/total", "9007199254740992", false},
         {"no check", "/vendorCheck", nullptr, true},
         {"warning not a text", "/warnings/0", "false", false},
+        {"machine without the scan time", "/scannedAt", nullptr, false},
+        {"scan time without the version", "/kelvaraVersion", nullptr, false},
+        {"version without the machine", "/machine", nullptr, false},
+        {"machine as a text", "/machine", R"("Studio")", false},
+        {"machine without its system", "/machine/system", nullptr, false},
+        {"machine name not a text", "/machine/name", "1", false},
+        {"extra key in the machine", "/machine/serial", R"("C02")", false},
+        {"empty machine facts", "/machine", R"({"name": "", "system": "", "architecture": ""})", true},
+        {"scan time with an offset", "/scannedAt", R"("2025-05-06T09:08:09+02:00")", false},
+        {"scan time with a fraction", "/scannedAt", R"("2025-05-06T07:08:09.5Z")", false},
+        {"scan time in lower case", "/scannedAt", R"("2025-05-06t07:08:09z")", false},
+        {"scan time on a leap second", "/scannedAt", R"("2016-12-31T23:59:60Z")", false},
+        {"scan time on no such day", "/scannedAt", R"("2025-02-29T07:08:09Z")", false},
+        {"scan time the day before the clock", "/scannedAt", R"("1677-12-31T12:00:00Z")", true},
+        {"scan time before the clock", "/scannedAt", R"("1677-12-30T12:00:00Z")", false},
+        {"version not a text", "/kelvaraVersion", "1", false},
     };
     // A NUL byte ends the text for the JSON parser; no JSON text holds one.
     const std::string withNul = written.dump() + '\0' + "[]";
@@ -370,6 +391,29 @@ TEST(ReportSchema, TheCommandsAcceptWhatTheSchemasAccept)
         EXPECT_EQ(schemaErrors(tree, "report.schema.json", text).empty(), c.accepted) << text;
         const ProcessResult run = cli(tree, {"report", "--format", "json"}, text);
         EXPECT_EQ(run.exitStatus, c.accepted ? 0 : 1) << run.err;
+    }
+
+    // A report written before reports named their machine: read, and printed again without those keys.
+    nlohmann::json old = written;
+    for (const char* key : {"kelvaraVersion", "scannedAt", "machine"}) {
+        old.erase(key);
+    }
+    EXPECT_EQ(schemaErrors(tree, "report.schema.json", old.dump()), "");
+    const ProcessResult oldAgain = cli(tree, {"report", "--format", "json"}, old.dump());
+    EXPECT_EQ(oldAgain.exitStatus, 0) << oldAgain.err;
+    const auto oldOut = nlohmann::ordered_json::parse(oldAgain.out);
+    EXPECT_EQ(oldOut.begin().key(), "apps");
+    EXPECT_FALSE(oldOut.contains("machine"));
+    const ProcessResult newAgain = cli(tree, {"report", "--format", "json"}, written.dump());
+    const auto newOut = nlohmann::ordered_json::parse(newAgain.out);
+    std::vector<std::string> keys;
+    for (auto it = newOut.begin(); it != newOut.end(); ++it) {
+        keys.push_back(it.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"kelvaraVersion", "scannedAt", "machine", "apps", "warnings",
+                                              "cancelled", "vendorCheck"}));
+    for (const char* key : {"kelvaraVersion", "scannedAt", "machine"}) {
+        EXPECT_EQ(nlohmann::json(newOut.at(key)), written.at(key)) << key;
     }
 
     struct SourcesCase {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/iso8601.h"
 #include "inventory/csv_export.h"
+#include "inventory/machine_facts.h"
 #include "inventory/scanner.h"
+#include "tests/support/bundle_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_tree.h"
 
@@ -40,7 +43,8 @@ TEST(ScanCommand, JsonReportOfTheSampleTree)
     for (const auto& item : report.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"apps", "warnings", "cancelled"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kelvaraVersion", "scannedAt", "machine", "apps", "warnings",
+                                              "cancelled"}));
     ASSERT_EQ(report["apps"].size(), 8u);
     const auto& first = report["apps"][0];
     keys.clear();
@@ -62,6 +66,53 @@ TEST(ScanCommand, JsonReportOfTheSampleTree)
     EXPECT_EQ((*editor)["components"],
               nlohmann::ordered_json::array({"Contents/Library/LoginItems/Updater.app/Contents/MacOS/Updater"}));
     EXPECT_EQ(report["cancelled"], false);
+}
+
+// The machine a report describes: this one, a given name, or a mounted system volume and what it says of itself.
+TEST(ScanCommand, JsonReportNamesItsMachineAndTime)
+{
+    TempTree tree;
+    writeNestedPlistText(tree, "Named/Library/Preferences/SystemConfiguration/preferences.plist",
+                         {"System", "System", "ComputerName"}, "Studio of Ada", PlistFormat::binary);
+    writePlist(tree, "Named/System/Library/CoreServices/SystemVersion.plist",
+               {{"ProductName", std::string("macOS")}, {"ProductVersion", std::string("14.6.1")}}, PlistFormat::xml);
+    tree.dir("Plain Volume");
+    const std::string here = MachineFacts::running().architecture;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        nlohmann::json machine; // null: this machine's name and system
+    };
+    const Case cases[] = {
+        {"this machine", {"--no-default-roots", kSamples}, nullptr},
+        {"a name given", {"--no-default-roots", "--machine-name", "<b>Lab 3</b>", kSamples},
+         {{"name", "<b>Lab 3</b>"}, {"system", MachineFacts::systemName("/")}, {"architecture", here}}},
+        {"a volume with its computer name", {"--volume", tree.path("Named")},
+         {{"name", "Studio of Ada"}, {"system", "macOS 14.6.1"}, {"architecture", ""}}},
+        {"a volume without one", {"--volume", tree.path("Plain Volume")},
+         {{"name", "Plain Volume"}, {"system", ""}, {"architecture", ""}}},
+        {"a volume with a name given", {"--volume", tree.path("Named"), "--machine-name", "Lab"},
+         {{"name", "Lab"}, {"system", "macOS 14.6.1"}, {"architecture", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--format", "json"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const auto run = scan(arguments);
+        const auto after = std::chrono::system_clock::now();
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const auto report = nlohmann::json::parse(run.out);
+        const auto scannedAt = Iso8601::parse(report.at("scannedAt").get<std::string>());
+        ASSERT_TRUE(scannedAt.has_value()) << report.at("scannedAt");
+        EXPECT_EQ(Iso8601::format(*scannedAt), report.at("scannedAt"));
+        EXPECT_TRUE(*scannedAt >= before && *scannedAt <= after) << report.at("scannedAt");
+        EXPECT_FALSE(report.at("kelvaraVersion").get<std::string>().empty());
+        const nlohmann::json thisMachine = {
+            {"name", MachineFacts::running().name}, {"system", MachineFacts::systemName("/")}, {"architecture", here}};
+        EXPECT_EQ(report.at("machine"), c.machine.is_null() ? thisMachine : c.machine);
+    }
+    EXPECT_EQ(scan({"--machine-name", "", kSamples}).exitStatus, 2);
 }
 
 TEST(ScanCommand, CsvIsTheExportFileByteForByte)

@@ -21,7 +21,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 # Computed from the linked libraries (the first four) and stated for what is loaded at run time (the rest).
 for needed in libqt6core6 libqt6quick6 libicu libplist qml6-module-qtquick-controls qml6-module-qtquick-layouts \
-              libqt6svg6 fonts-material-design-icons-iconfont; do
+              libqt6svg6 fonts-material-design-icons-iconfont libqt6sql6-sqlite; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -1,8 +1,29 @@
 #include "tests/support/bundle_builder.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include <plist/plist.h>
+
+namespace {
+
+// Writes `root` and frees it.
+std::string writeTree(const TempTree& tree, const std::string& relative, plist_t root, PlistFormat format)
+{
+    char* data = nullptr;
+    std::uint32_t length = 0;
+    if (format == PlistFormat::xml) {
+        plist_to_xml(root, &data, &length);
+    } else {
+        plist_to_bin(root, &data, &length);
+    }
+    const std::string path = tree.file(relative, std::string_view(data, length));
+    std::free(data);
+    plist_free(root);
+    return path;
+}
+
+} // namespace
 
 std::string writePlist(const TempTree& tree, const std::string& relative, const std::map<std::string, PlistValue>& keys,
                        PlistFormat format)
@@ -19,15 +40,17 @@ std::string writePlist(const TempTree& tree, const std::string& relative, const 
         }
         plist_dict_set_item(dict, key.c_str(), node);
     }
-    char* data = nullptr;
-    std::uint32_t length = 0;
-    if (format == PlistFormat::xml) {
-        plist_to_xml(dict, &data, &length);
-    } else {
-        plist_to_bin(dict, &data, &length);
+    return writeTree(tree, relative, dict, format);
+}
+
+std::string writeNestedPlistText(const TempTree& tree, const std::string& relative,
+                                 std::initializer_list<std::string> keys, const std::string& text, PlistFormat format)
+{
+    plist_t node = plist_new_string(text.c_str());
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, key->c_str(), node);
+        node = dict;
     }
-    const std::string path = tree.file(relative, std::string_view(data, length));
-    std::free(data);
-    plist_free(dict);
-    return path;
+    return writeTree(tree, relative, node, format);
 }

@@ -1,4 +1,4 @@
-#include "cli/report_reader.h"
+#include "inventory/report_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/iso8601.h"
 #include "inventory/status_text.h"
 
 namespace ReportReader {
@@ -146,12 +147,47 @@ AppResult record(const Json& value, const std::string& place)
     return app;
 }
 
+// The three keys that name the machine come together or not at all; the time is UTC in whole seconds, so that
+// the report writes it back unchanged.
+std::optional<ReportOrigin> origin(const Json& document)
+{
+    constexpr std::array kOriginKeys = {"kelvaraVersion", "scannedAt", "machine"};
+    const auto given = std::count_if(kOriginKeys.begin(), kOriginKeys.end(),
+                                     [&](const char* key) { return document.contains(key); });
+    if (given == 0) {
+        return std::nullopt;
+    }
+    for (const char* key : kOriginKeys) {
+        if (!document.contains(key)) {
+            throw Failure{std::string("report.") + key + " is missing beside the machine's other keys"};
+        }
+    }
+    ReportOrigin read;
+    read.kelvaraVersion = text(document, "kelvaraVersion", "report");
+    const std::string& scannedAt = text(document, "scannedAt", "report");
+    const auto time = Iso8601::parse(scannedAt);
+    if (!time || Iso8601::format(*time) != scannedAt) {
+        throw Failure{"report.scannedAt '" + scannedAt + "' is not a UTC time in whole seconds"};
+    }
+    read.scannedAt = *time;
+    const Json& machine = document["machine"];
+    if (!machine.is_object()) {
+        throw Failure{"report.machine is not an object"};
+    }
+    read.machine.name = text(machine, "name", "report.machine");
+    read.machine.system = text(machine, "system", "report.machine");
+    read.machine.architecture = text(machine, "architecture", "report.machine");
+    onlyKnownKeys(machine, std::array{"name", "system", "architecture"}, "report.machine");
+    return read;
+}
+
 ReadReport report(const Json& document, std::vector<AppResult> apps)
 {
     if (const auto list = document.find("apps"); list == document.end() || !list->is_array()) {
         throw Failure{"report.apps is missing or not a list"};
     }
     ReadReport read;
+    read.origin = origin(document);
     read.report.apps = std::move(apps);
     read.report.warnings = texts(document, "warnings", "report");
     read.report.cancelled = flag(document, "cancelled", "report");
@@ -166,7 +202,9 @@ ReadReport report(const Json& document, std::vector<AppResult> apps)
         onlyKnownKeys(*check, std::array{"cancelled", "checked", "total"}, "report.vendorCheck");
         read.vendorCheck = outcome;
     }
-    onlyKnownKeys(document, std::array{"apps", "warnings", "cancelled", "vendorCheck"}, "report");
+    onlyKnownKeys(document,
+                  std::array{"kelvaraVersion", "scannedAt", "machine", "apps", "warnings", "cancelled", "vendorCheck"},
+                  "report");
     return read;
 }
 
@@ -174,6 +212,8 @@ ReadReport report(const Json& document, std::vector<AppResult> apps)
 // its record as soon as it is complete and is then dropped. A failure throws `Failure` out of the parse.
 class Reader final : public nlohmann::json_sax<Json> {
 public:
+    explicit Reader(const std::function<void(AppResult&&)>& take) : m_take(take) {}
+
     bool null() override { return place(Json(nullptr)); }
     bool boolean(bool value) override { return place(Json(value)); }
     bool number_integer(number_integer_t value) override { return place(Json(value)); }
@@ -287,7 +327,13 @@ private:
 
     void addRecord(const Json& value)
     {
-        m_apps.push_back(record(value, "apps[" + std::to_string(m_apps.size()) + "]"));
+        AppResult app = record(value, "apps[" + std::to_string(m_records) + "]");
+        ++m_records;
+        if (m_take) {
+            m_take(std::move(app));
+        } else {
+            m_apps.push_back(std::move(app));
+        }
     }
 
     Json m_root;
@@ -295,7 +341,9 @@ private:
     const Json* m_appsList = nullptr; // stays empty: its elements go to m_apps
     std::vector<Json*> m_stack;       // the open containers, outermost first
     std::string m_key;                // the key the next value in an object belongs to
+    const std::function<void(AppResult&&)>& m_take; // empty: the records are kept in m_apps
     std::vector<AppResult> m_apps;
+    std::size_t m_records = 0;
     int m_skipping = 0; // depth inside a top level that is no object
     bool m_sawAnything = false;
     bool m_syntaxError = false;
@@ -340,7 +388,12 @@ private:
 
 std::variant<ReadReport, std::string> read(std::istream& in)
 {
-    Reader reader;
+    return read(in, {});
+}
+
+std::variant<ReadReport, std::string> read(std::istream& in, const std::function<void(AppResult&&)>& take)
+{
+    Reader reader(take);
     try {
         Json::sax_parse(StreamBytes(in.rdbuf()), StreamBytes(), &reader, Json::input_format_t::json, true, false);
         if (auto error = reader.syntaxError(); !error.empty()) {

@@ -1,0 +1,654 @@
+#include "fleet/fleet_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include "fleet/digesting_buffer.h"
+#include "fleet/fleet_schema.h"
+#include "inventory/report_reader.h"
+
+namespace {
+
+using Engine = FleetTarget::Engine;
+
+struct StoreFailure {
+    std::string message;
+};
+
+// The advisory lock PostgreSQL writers take turns on, as SQLite's writers do on its write lock: the counts
+// over the current reports stay exact when several reports go in at once.
+constexpr qint64 kWriterLock = 0x4b656c7661726100;
+
+// SQLite waits this long for another writer before it gives up.
+constexpr int kBusyTimeoutMs = 120000;
+
+// Reports added between two updates of the counts: enough that a batch rewrites the counts' pages once for
+// many reports, few enough that the batch's entries are still in the cache.
+constexpr int kSettleEvery = 250;
+
+// Entries go in this many rows to a statement: one round trip to a server per chunk, not per entry.
+constexpr int kChunkRows = 64;
+// Qt's SQLite driver looks each bound value's name up among all of a statement's values: a few rows at a time.
+constexpr int kSqliteChunkRows = 16;
+constexpr int kEntryColumns = 8;
+
+std::string oneLine(const QString& text)
+{
+    return text.simplified().toStdString();
+}
+
+std::string errorText(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return oneLine(text);
+}
+
+std::chrono::system_clock::time_point fromSeconds(qint64 seconds)
+{
+    return std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+}
+
+qint64 toSeconds(std::chrono::system_clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+}
+
+// Statements with values are prepared and bound, never spliced into the text.
+QSqlQuery prepared(const QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        throw StoreFailure{errorText(query.lastError())};
+    }
+    return query;
+}
+
+QSqlQuery& run(QSqlQuery& query)
+{
+    if (!query.exec()) {
+        throw StoreFailure{errorText(query.lastError())};
+    }
+    return query;
+}
+
+QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {})
+{
+    QSqlQuery query = prepared(db, statement);
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    run(query);
+    return query;
+}
+
+// Statements prepared on first use and kept for the connection's life: a server parses and plans each once.
+class Statements {
+public:
+    explicit Statements(const QSqlDatabase& db) : m_db(db) {}
+
+    QSqlQuery& run(const QString& statement, const QVariantList& values = {})
+    {
+        auto found = m_queries.find(statement);
+        if (found == m_queries.end()) {
+            found = m_queries.emplace(statement, prepared(m_db, statement)).first;
+        }
+        for (const QVariant& value : values) {
+            found->second.addBindValue(value);
+        }
+        return ::run(found->second);
+    }
+
+    // Lets go of every result, so that no statement keeps a read open beyond its transaction.
+    void finish()
+    {
+        for (auto& [statement, query] : m_queries) {
+            query.finish();
+        }
+    }
+
+private:
+    QSqlDatabase m_db;
+    std::map<QString, QSqlQuery> m_queries;
+};
+
+// Transaction control and table creation carry no values, and PostgreSQL prepares neither.
+void control(const QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement)) {
+        throw StoreFailure{errorText(query.lastError())};
+    }
+}
+
+// One writer at a time, from the first statement to the end: rolled back unless committed.
+class WriteTransaction {
+public:
+    WriteTransaction(const QSqlDatabase& db, Engine engine) : m_db(db)
+    {
+        // IMMEDIATE: the write lock is taken now, while the busy timeout still waits for it, rather than at the
+        // first write, where SQLite fails at once to avoid a deadlock between two readers turning writers.
+        control(db, engine == Engine::sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+        m_open = true;
+        if (engine == Engine::postgresql) {
+            run(db, "SELECT pg_advisory_xact_lock(?)", {QVariant(kWriterLock)});
+        }
+    }
+    ~WriteTransaction()
+    {
+        if (m_open) {
+            QSqlQuery(m_db).exec("ROLLBACK");
+        }
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit()
+    {
+        control(m_db, "COMMIT");
+        m_open = false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+// A consistent view over several statements.
+class ReadTransaction {
+public:
+    ReadTransaction(const QSqlDatabase& db, Engine engine) : m_db(db)
+    {
+        control(db, engine == Engine::sqlite ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    ~ReadTransaction() { QSqlQuery(m_db).exec("COMMIT"); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
+QString identityOf(const AppResult& app)
+{
+    return QString::fromStdString(!app.bundleIdentifier.empty() ? app.bundleIdentifier
+                                                                 : std::string(rawValue(app.kind)) + ":" + app.name);
+}
+
+QString insertEntries(int rows)
+{
+    QString statement =
+        "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) VALUES ";
+    for (int i = 0; i < rows; ++i) {
+        statement += i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)";
+    }
+    return statement;
+}
+
+// The entries of one report, written as they are read, a chunk at a time: one statement per chunk rather than
+// per entry, a round trip to a server and a call through the driver each.
+class EntryWriter {
+public:
+    EntryWriter(Statements& statements, Engine engine, qint64 report)
+        : m_statements(statements),
+          m_report(report),
+          m_chunkRows(engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows),
+          m_chunk(insertEntries(m_chunkRows))
+    {
+        m_values.reserve(m_chunkRows * kEntryColumns);
+    }
+
+    void add(const AppResult& app)
+    {
+        const QString identity = identityOf(app);
+        const bool warning = app.hasWarning();
+        m_values << m_report << identity << QString::fromStdString(app.name)
+                 << QString::fromStdString(std::string(rawValue(app.kind))) << QString::fromStdString(app.version)
+                 << QString::fromStdString(app.status) << int(warning) << int(app.needsAttention());
+        ++m_entries;
+        m_warnings += warning ? 1 : 0;
+        if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
+            m_statements.run(
+                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
+                {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
+                 toSeconds(app.vendorFinding->checkedAt)});
+        }
+        if (m_values.size() == m_chunkRows * kEntryColumns) {
+            write();
+        }
+    }
+
+    void finish()
+    {
+        if (!m_values.isEmpty()) {
+            write();
+        }
+    }
+
+    [[nodiscard]] qint64 entries() const { return m_entries; }
+    [[nodiscard]] qint64 warnings() const { return m_warnings; }
+
+private:
+    void write()
+    {
+        const int rows = int(m_values.size() / kEntryColumns);
+        m_statements.run(rows == m_chunkRows ? m_chunk : insertEntries(rows), m_values);
+        m_values.clear();
+    }
+
+    Statements& m_statements;
+    qint64 m_report;
+    int m_chunkRows;
+    QString m_chunk; // the statement for a whole chunk
+    QVariantList m_values;
+    qint64 m_entries = 0;
+    qint64 m_warnings = 0;
+};
+
+// Brings the counts to the reports that became current or stopped being current since they were last counted:
+// each such report adds its machine (or takes it away) once per software, and once per version and status of
+// it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
+// from the few uncounted reports rather than walk every entry of the store; "WHERE true" keeps its parser from
+// reading the upsert's ON as a join's.
+void fold(Statements& statements)
+{
+    statements.run(
+        "INSERT INTO fleet_software (identity, machines, blocked, attention) "
+        "SELECT identity, SUM(d), SUM(d * w), SUM(d * a) FROM ("
+        "SELECT e.report_id, e.identity, r.current - r.counted AS d, MAX(e.warning) AS w, MAX(e.attention) AS a "
+        "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id "
+        "GROUP BY e.report_id, e.identity, r.current, r.counted) AS changes WHERE true GROUP BY identity "
+        "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
+        "blocked = fleet_software.blocked + excluded.blocked, "
+        "attention = fleet_software.attention + excluded.attention");
+    const std::pair<const char*, const char*> lists[] = {
+        {"fleet_versions", "version"}, {"fleet_names", "name"}, {"fleet_kinds", "kind"}, {"fleet_statuses", "status"}};
+    for (const auto& [table, column] : lists) {
+        statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
+                               "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
+                               "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
+                               ") AS changes WHERE true GROUP BY identity, %2 "
+                               "ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
+                           .arg(table, column));
+        statements.run(QString("DELETE FROM %1 WHERE machines = 0").arg(table));
+    }
+    statements.run("DELETE FROM fleet_software WHERE machines = 0");
+    statements.run("UPDATE reports SET counted = current WHERE current <> counted");
+}
+
+std::set<std::string> tablesOf(const QSqlDatabase& db, Engine engine)
+{
+    QSqlQuery query = run(db, engine == Engine::sqlite
+                                  ? "SELECT name FROM sqlite_master WHERE type = 'table'"
+                                  : "SELECT table_name FROM information_schema.tables "
+                                    "WHERE table_schema = current_schema()");
+    std::set<std::string> names;
+    while (query.next()) {
+        names.insert(query.value(0).toString().toStdString());
+    }
+    return names;
+}
+
+// Empty when the tables are those of a store this program reads; else why not.
+std::string checkTables(const QSqlDatabase& db, const std::set<std::string>& tables, const std::string& shown)
+{
+    if (!tables.contains("fleet_schema")) {
+        return shown + " is not a fleet store: it holds other tables";
+    }
+    QSqlQuery version = run(db, "SELECT MAX(version) FROM fleet_schema");
+    const int found = version.next() ? version.value(0).toInt() : 0;
+    if (found > FleetSchema::kVersion) {
+        return shown + " was written by a newer kelvara-cli (store version " + std::to_string(found) +
+               ", this one knows up to " + std::to_string(FleetSchema::kVersion) + "); use that version or newer";
+    }
+    for (const std::string_view table : FleetSchema::tables()) {
+        if (!tables.contains(std::string(table))) {
+            return shown + " is a damaged fleet store: the table " + std::string(table) + " is missing";
+        }
+    }
+    return {};
+}
+
+void sortCounts(std::vector<MachineCount>& counts)
+{
+    std::sort(counts.begin(), counts.end(), [](const MachineCount& a, const MachineCount& b) {
+        return a.machines != b.machines ? a.machines > b.machines : a.text < b.text;
+    });
+}
+
+// The most frequent text, the first in plain order among equals.
+std::string mostFrequent(std::vector<MachineCount> counts)
+{
+    sortCounts(counts);
+    return counts.empty() ? std::string() : counts.front().text;
+}
+
+} // namespace
+
+struct FleetStore::Prepared {
+    Statements statements;
+};
+
+FleetStore::FleetStore(QString connection, FleetTarget target)
+    : m_connection(std::move(connection)), m_target(std::move(target))
+{
+}
+
+FleetStore::~FleetStore()
+{
+    m_prepared.reset();
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const FleetTarget& target, Opening opening)
+{
+    static std::atomic<int> connections = 0;
+    const QString name = QString("kelvara-fleet-%1").arg(++connections);
+    const std::string shown = target.shown();
+    const bool sqlite = target.engine == Engine::sqlite;
+    if (sqlite && opening == Opening::existing && !std::filesystem::exists(target.file)) {
+        return "no fleet store at " + shown + " (fleet add makes one)";
+    }
+    std::unique_ptr<FleetStore> store(new FleetStore(name, target));
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", name);
+    if (!db.isValid()) {
+        return std::string("the Qt SQL driver for ") + (sqlite ? "SQLite (libqt6sql6-sqlite)" : "PostgreSQL (libqt6sql6-psql)") +
+               " is not installed";
+    }
+    if (sqlite) {
+        db.setDatabaseName(QString::fromStdString(target.file));
+        db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    } else {
+        db.setHostName(QString::fromStdString(target.host));
+        if (target.port) {
+            db.setPort(*target.port);
+        }
+        db.setDatabaseName(QString::fromStdString(target.database));
+        db.setUserName(QString::fromStdString(target.user));
+        db.setPassword(QString::fromStdString(target.password));
+        QStringList options;
+        for (const auto& [key, value] : target.parameters) {
+            QString quoted = QString::fromStdString(value);
+            quoted.replace("\\", "\\\\").replace("'", "\\'");
+            options << QString::fromStdString(key) + "='" + quoted + "'";
+        }
+        db.setConnectOptions(options.join(';'));
+    }
+    if (!db.open()) {
+        return shown + ": " + errorText(db.lastError());
+    }
+    try {
+        // WAL: readers never wait for a writer and a writer never for readers; NORMAL synchronisation is safe
+        // with it (a power loss may lose the last reports, never the file). Set only on a file that is, or is
+        // about to be, a fleet store: it changes the file.
+        const auto writeAhead = [&] {
+            if (sqlite) {
+                control(db, "PRAGMA journal_mode = WAL");
+                control(db, "PRAGMA synchronous = NORMAL");
+            }
+        };
+        std::set<std::string> tables = tablesOf(db, target.engine);
+        if (tables.empty() && opening == Opening::createIfMissing) {
+            writeAhead();
+            WriteTransaction transaction(db, target.engine);
+            // Another writer may have made them while this one waited.
+            if (tablesOf(db, target.engine).empty()) {
+                for (const std::string_view statement : FleetSchema::creation()) {
+                    control(db, QString::fromUtf8(statement.data(), qsizetype(statement.size())));
+                }
+            }
+            transaction.commit();
+            tables = tablesOf(db, target.engine);
+        }
+        if (tables.empty()) {
+            return shown + " holds no fleet store (fleet add makes one)";
+        }
+        if (std::string problem = checkTables(db, tables, shown); !problem.empty()) {
+            return problem;
+        }
+        writeAhead();
+        store->m_prepared = std::make_unique<Prepared>(Prepared{Statements(db)});
+    } catch (const StoreFailure& failure) {
+        const bool notDatabase = failure.message.find("not a database") != std::string::npos;
+        return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
+    }
+    return store;
+}
+
+AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
+                           const std::function<std::string()>& inputError)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    Statements& statements = m_prepared->statements;
+    const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
+        statements.finish();
+        return AddOutcome{.result = result, .machine = std::move(machine), .message = std::move(message)};
+    };
+    try {
+        WriteTransaction transaction(db, m_target.engine);
+        QSqlQuery& last = statements.run("SELECT COALESCE(MAX(id), 0) FROM reports");
+        const qint64 id = (last.next() ? last.value(0).toLongLong() : 0) + 1;
+
+        EntryWriter entries(statements, m_target.engine, id);
+        DigestingBuffer digesting(in.rdbuf());
+        std::istream source(&digesting);
+        auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
+        if (std::string problem = inputError(); !problem.empty()) {
+            return outcome(AddOutcome::Result::malformed, {}, std::move(problem));
+        }
+        if (auto* problem = std::get_if<std::string>(&read)) {
+            return outcome(AddOutcome::Result::malformed, {}, std::move(*problem));
+        }
+        entries.finish();
+        const auto& origin = std::get<ReadReport>(read).origin;
+        std::string machine = origin && !origin->machine.name.empty() ? origin->machine.name : fallbacks.machine;
+        if (machine.empty()) {
+            return outcome(AddOutcome::Result::malformed, {}, "the report names no machine (give --machine-name)");
+        }
+        const QString digest = digesting.digest();
+        if (statements.run("SELECT id FROM reports WHERE digest = ?", {digest}).next()) {
+            return outcome(AddOutcome::Result::alreadyStored, std::move(machine), {});
+        }
+        const QString machineName = QString::fromStdString(machine);
+        const qint64 scannedAt = toSeconds(origin ? origin->scannedAt : fallbacks.scannedAt);
+        QSqlQuery& current =
+            statements.run("SELECT id, scanned_at FROM reports WHERE machine = ? AND current = 1", {machineName});
+        const bool hasPrevious = current.next();
+        const qint64 previous = hasPrevious ? current.value(0).toLongLong() : 0;
+        // Of two reports scanned in the same second, the one added later counts.
+        const bool newest = !hasPrevious || scannedAt >= current.value(1).toLongLong();
+        statements.run(
+            "INSERT INTO reports (id, machine, scanned_at, kelvara_version, system, architecture, digest, entries, "
+            "warnings, current, counted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+            {id, machineName, scannedAt, QString::fromStdString(origin ? origin->kelvaraVersion : std::string()),
+             QString::fromStdString(origin ? origin->machine.system : std::string()),
+             QString::fromStdString(origin ? origin->machine.architecture : std::string()), digest,
+             entries.entries(), entries.warnings(), int(newest)});
+        if (newest && hasPrevious) {
+            statements.run("UPDATE reports SET current = 0 WHERE id = ?", {previous});
+        }
+        statements.finish();
+        transaction.commit();
+        if (++m_unsettled >= kSettleEvery) {
+            if (std::string problem = settle(); !problem.empty()) {
+                return outcome(AddOutcome::Result::storeFailed, {}, std::move(problem));
+            }
+        }
+        return outcome(AddOutcome::Result::added, std::move(machine), {});
+    } catch (const StoreFailure& failure) {
+        return outcome(AddOutcome::Result::storeFailed, {}, m_target.shown() + ": " + failure.message);
+    }
+}
+
+std::string FleetStore::settle()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    try {
+        WriteTransaction transaction(db, m_target.engine);
+        fold(m_prepared->statements);
+        m_prepared->statements.finish();
+        transaction.commit();
+        m_unsettled = 0;
+        return {};
+    } catch (const StoreFailure& failure) {
+        m_prepared->statements.finish();
+        return m_target.shown() + ": " + failure.message;
+    }
+}
+
+std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::size_t> top)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (std::string problem = settle(); !problem.empty()) {
+        return problem;
+    }
+    try {
+        ReadTransaction transaction(db, m_target.engine);
+        FleetSummary summary;
+        QSqlQuery totals = run(db, "SELECT COUNT(*), COALESCE(SUM(CASE WHEN warnings > 0 THEN 1 ELSE 0 END), 0) "
+                                   "FROM reports WHERE current = 1");
+        if (totals.next()) {
+            summary.machines = std::size_t(totals.value(0).toLongLong());
+            summary.blocked = std::size_t(totals.value(1).toLongLong());
+            summary.ready = summary.machines - summary.blocked;
+        }
+        std::map<std::string, SoftwareSummary> software;
+        QSqlQuery rows = run(db, "SELECT identity, machines, blocked, attention FROM fleet_software");
+        while (rows.next()) {
+            const std::string identity = rows.value(0).toString().toStdString();
+            software[identity] = {.identity = identity,
+                                  .name = {},
+                                  .kind = {},
+                                  .machines = std::size_t(rows.value(1).toLongLong()),
+                                  .blockedMachines = std::size_t(rows.value(2).toLongLong()),
+                                  .attentionMachines = std::size_t(rows.value(3).toLongLong()),
+                                  .versions = {},
+                                  .statuses = {},
+                                  .vendorStatus = std::nullopt};
+        }
+        std::map<std::string, std::vector<MachineCount>> names;
+        std::map<std::string, std::vector<MachineCount>> kinds;
+        const std::pair<const char*, std::function<std::vector<MachineCount>&(const std::string&)>> lists[] = {
+            {"SELECT identity, version, machines FROM fleet_versions",
+             [&](const std::string& identity) -> std::vector<MachineCount>& { return software[identity].versions; }},
+            {"SELECT identity, status, machines FROM fleet_statuses",
+             [&](const std::string& identity) -> std::vector<MachineCount>& { return software[identity].statuses; }},
+            {"SELECT identity, name, machines FROM fleet_names",
+             [&](const std::string& identity) -> std::vector<MachineCount>& { return names[identity]; }},
+            {"SELECT identity, kind, machines FROM fleet_kinds",
+             [&](const std::string& identity) -> std::vector<MachineCount>& { return kinds[identity]; }},
+        };
+        for (const auto& [statement, list] : lists) {
+            QSqlQuery counts = run(db, statement);
+            while (counts.next()) {
+                list(counts.value(0).toString().toStdString())
+                    .push_back({counts.value(1).toString().toStdString(), std::size_t(counts.value(2).toLongLong())});
+            }
+        }
+        std::map<std::string, std::pair<qint64, std::string>> newestFinding;
+        QSqlQuery findings = run(db, "SELECT f.identity, f.status, f.checked_at FROM vendor_findings f "
+                                     "JOIN reports r ON r.id = f.report_id WHERE r.current = 1");
+        while (findings.next()) {
+            const std::pair<qint64, std::string> finding{findings.value(2).toLongLong(),
+                                                         findings.value(1).toString().toStdString()};
+            auto [it, inserted] = newestFinding.try_emplace(findings.value(0).toString().toStdString(), finding);
+            // The newest; among equally new ones the first in plain order, whichever order the rows come in.
+            if (!inserted && (finding.first > it->second.first ||
+                              (finding.first == it->second.first && finding.second < it->second.second))) {
+                it->second = finding;
+            }
+        }
+        summary.software.reserve(software.size());
+        for (auto& [identity, item] : software) {
+            item.name = mostFrequent(names[identity]);
+            item.kind = mostFrequent(kinds[identity]);
+            sortCounts(item.versions);
+            sortCounts(item.statuses);
+            if (const auto found = newestFinding.find(identity); found != newestFinding.end()) {
+                item.vendorStatus = found->second.second;
+            }
+            summary.software.push_back(std::move(item));
+        }
+        std::sort(summary.software.begin(), summary.software.end(),
+                  [](const SoftwareSummary& a, const SoftwareSummary& b) {
+                      if (a.blockedMachines != b.blockedMachines) {
+                          return a.blockedMachines > b.blockedMachines;
+                      }
+                      return a.machines != b.machines ? a.machines > b.machines : a.identity < b.identity;
+                  });
+        if (top && summary.software.size() > *top) {
+            summary.software.resize(*top);
+        }
+        return summary;
+    } catch (const StoreFailure& failure) {
+        return m_target.shown() + ": " + failure.message;
+    }
+}
+
+std::variant<std::vector<FleetMachine>, std::string> FleetStore::machines()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    try {
+        ReadTransaction transaction(db, m_target.engine);
+        std::map<std::string, std::size_t> reports;
+        QSqlQuery counts = run(db, "SELECT machine, COUNT(*) FROM reports GROUP BY machine");
+        while (counts.next()) {
+            reports[counts.value(0).toString().toStdString()] = std::size_t(counts.value(1).toLongLong());
+        }
+        std::vector<FleetMachine> machines;
+        QSqlQuery rows = run(db, "SELECT machine, system, architecture, kelvara_version, scanned_at, entries, warnings "
+                                 "FROM reports WHERE current = 1");
+        while (rows.next()) {
+            std::string name = rows.value(0).toString().toStdString();
+            const std::size_t stored = reports[name];
+            machines.push_back({.name = std::move(name),
+                                .system = rows.value(1).toString().toStdString(),
+                                .architecture = rows.value(2).toString().toStdString(),
+                                .kelvaraVersion = rows.value(3).toString().toStdString(),
+                                .scannedAt = fromSeconds(rows.value(4).toLongLong()),
+                                .entries = std::size_t(rows.value(5).toLongLong()),
+                                .warnings = std::size_t(rows.value(6).toLongLong()),
+                                .reports = stored});
+        }
+        // Plain text order, the same from both engines whatever the server's collation.
+        std::sort(machines.begin(), machines.end(),
+                  [](const FleetMachine& a, const FleetMachine& b) { return a.name < b.name; });
+        return machines;
+    } catch (const StoreFailure& failure) {
+        return m_target.shown() + ": " + failure.message;
+    }
+}
+
+std::variant<std::size_t, std::string> FleetStore::remove(const std::string& machine)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString name = QString::fromStdString(machine);
+    try {
+        WriteTransaction transaction(db, m_target.engine);
+        Statements& statements = m_prepared->statements;
+        statements.run("UPDATE reports SET current = 0 WHERE machine = ?", {name});
+        fold(statements);
+        statements.finish();
+        for (const char* table : {"entries", "vendor_findings"}) {
+            run(db, QString("DELETE FROM %1 WHERE report_id IN (SELECT id FROM reports WHERE machine = ?)").arg(table),
+                {name});
+        }
+        QSqlQuery removed = run(db, "DELETE FROM reports WHERE machine = ?", {name});
+        const auto count = std::size_t(std::max(0, removed.numRowsAffected()));
+        transaction.commit();
+        return count;
+    } catch (const StoreFailure& failure) {
+        return m_target.shown() + ": " + failure.message;
+    }
+}

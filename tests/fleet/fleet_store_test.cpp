@@ -1,0 +1,246 @@
+// The fleet store on both engines: a table of reports with the summary they give, bad input, stores that are
+// no store, and texts from reports that try to be markup or SQL.
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "fleet/fleet_store.h"
+#include "fleet/summary_html.h"
+#include "fleet/summary_json.h"
+#include "tests/fleet/fleet_reports.h"
+#include "tests/fleet/store_targets.h"
+#include "tests/support/postgres_server.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+std::unique_ptr<FleetStore> openStore(const std::string& text, FleetStore::Opening opening)
+{
+    auto target = FleetTarget::parse(text);
+    EXPECT_TRUE(std::holds_alternative<FleetTarget>(target));
+    auto opened = FleetStore::open(std::get<FleetTarget>(target), opening);
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        ADD_FAILURE() << *error;
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<FleetStore>>(opened));
+}
+
+AddOutcome add(FleetStore& store, const std::string& text)
+{
+    std::istringstream in(text);
+    return store.add(in, {.machine = {}, .scannedAt = {}}, [] { return std::string(); });
+}
+
+TEST(FleetStore, ReportsToSummaryTable)
+{
+    TempTree tree;
+    const std::string m1 = FleetReports::report("M1", "2025-01-01T10:00:00Z",
+        {FleetReports::app("Legacy Tool", "1.0", "com.a", "Nur Intel", "Programm",
+                           FleetReports::finding("Textfund: kompatibel", "2025-01-03T00:00:00Z")),
+         FleetReports::app("Editor", "2.0", "com.b", "Apple Silicon")});
+    const std::string m2 = FleetReports::report("M2", "2025-01-02T10:00:00Z",
+        {FleetReports::app("Legacy Tool", "1.1", "com.a", "Nur Intel", "Programm",
+                           FleetReports::finding("Textfund: läuft nicht", "2025-01-05T00:00:00Z")),
+         FleetReports::app("Editor", "2.0", "com.b", "Apple Silicon"),
+         FleetReports::app("Editor Beta", "2.1", "com.b", "Universal"),
+         FleetReports::app("libx", "", "", "Universal", "Native Bibliothek")});
+    const std::string m3Old = FleetReports::report("M3", "2025-01-01T10:00:00Z",
+        {FleetReports::app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
+    const std::string m3New = FleetReports::report("M3", "2025-02-01T10:00:00Z",
+        {FleetReports::app("Editor", "2.0", "com.b", "Apple Silicon")});
+    const std::string m4Unnamed = FleetReports::report("", "2025-02-01T10:00:00Z", {});
+    const std::string malformed = m1.substr(0, m1.size() / 2);
+    const std::string m2Older = FleetReports::report("M2", "2024-12-01T10:00:00Z",
+        {FleetReports::app("Legacy Tool", "0.9", "com.a", "Nur Intel")});
+    struct Step {
+        const char* name;
+        std::string report;
+        AddOutcome::Result result;
+        bool settle = false; // bring the counts up to date afterwards
+    };
+    const Step steps[] = {
+        {"machine with a warning", m1, AddOutcome::Result::added},
+        {"an old report, counted", m3Old, AddOutcome::Result::added, true},
+        {"the same app in two versions, one without identifier", m2, AddOutcome::Result::added},
+        {"a newer report replaces a counted one", m3New, AddOutcome::Result::added},
+        {"an older report after a newer one: history only", m2Older, AddOutcome::Result::added},
+        {"the same report twice", m1, AddOutcome::Result::alreadyStored},
+        {"a malformed one among good ones", malformed, AddOutcome::Result::malformed},
+        {"a report with an unknown status", FleetReports::report("M9", "2025-01-01T00:00:00Z",
+                                                                {FleetReports::app("X", "1", "x", "Nur ARM")}),
+         AddOutcome::Result::malformed},
+        {"no machine name and no fallback", m4Unnamed, AddOutcome::Result::malformed},
+    };
+    const FleetSummary expected{
+        .machines = 3,
+        .ready = 1,
+        .blocked = 2,
+        .software = {{.identity = "com.a",
+                      .name = "Legacy Tool",
+                      .kind = "Programm",
+                      .machines = 2,
+                      .blockedMachines = 2,
+                      .attentionMachines = 2,
+                      .versions = {{"1.0", 1}, {"1.1", 1}},
+                      .statuses = {{"Nur Intel", 2}},
+                      .vendorStatus = "Textfund: läuft nicht"},
+                     {.identity = "com.b",
+                      .name = "Editor",
+                      .kind = "Programm",
+                      .machines = 3,
+                      .blockedMachines = 0,
+                      .attentionMachines = 3,
+                      .versions = {{"2.0", 3}, {"2.1", 1}},
+                      .statuses = {{"Apple Silicon", 3}, {"Universal", 1}},
+                      .vendorStatus = std::nullopt},
+                     {.identity = "Native Bibliothek:libx",
+                      .name = "libx",
+                      .kind = "Native Bibliothek",
+                      .machines = 1,
+                      .blockedMachines = 0,
+                      .attentionMachines = 1,
+                      .versions = {{"", 1}},
+                      .statuses = {{"Universal", 1}},
+                      .vendorStatus = std::nullopt}},
+    };
+    for (const std::string& target : storeTargets(tree)) {
+        SCOPED_TRACE(target);
+        const auto store = openStore(target, FleetStore::Opening::createIfMissing);
+        ASSERT_NE(store, nullptr);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const AddOutcome outcome = add(*store, step.report);
+            EXPECT_EQ(outcome.result, step.result) << outcome.message;
+            if (step.settle) {
+                EXPECT_EQ(store->settle(), "");
+            }
+        }
+        const auto summary = store->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary)) << std::get<std::string>(summary);
+        EXPECT_EQ(SummaryJson::summary(std::get<FleetSummary>(summary)), SummaryJson::summary(expected));
+        const auto top = store->summary(1);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(top));
+        EXPECT_EQ(std::get<FleetSummary>(top).software.size(), 1u);
+
+        const auto machines = store->machines();
+        ASSERT_TRUE(std::holds_alternative<std::vector<FleetMachine>>(machines));
+        std::vector<std::string> listed;
+        for (const FleetMachine& machine : std::get<std::vector<FleetMachine>>(machines)) {
+            listed.push_back(machine.name + " " + std::to_string(machine.entries) + "/" +
+                             std::to_string(machine.warnings) + "/" + std::to_string(machine.reports));
+        }
+        EXPECT_EQ(listed, (std::vector<std::string>{"M1 2/1/1", "M2 4/1/2", "M3 1/0/2"}));
+
+        // Removing a machine takes its counts away with it; the rest stays as it was.
+        const auto removed = store->remove("M2");
+        ASSERT_TRUE(std::holds_alternative<std::size_t>(removed));
+        EXPECT_EQ(std::get<std::size_t>(removed), 2u);
+        const auto after = store->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(after));
+        const FleetSummary& left = std::get<FleetSummary>(after);
+        EXPECT_EQ(left.machines, 2u);
+        EXPECT_EQ(left.blocked, 1u);
+        ASSERT_EQ(left.software.size(), 2u);
+        EXPECT_EQ(left.software[0].identity, "com.a");
+        EXPECT_EQ(left.software[0].vendorStatus, "Textfund: kompatibel");
+        EXPECT_EQ(left.software[1].versions, (std::vector<MachineCount>{{"2.0", 2}}));
+        EXPECT_EQ(std::get<std::size_t>(store->remove("M2")), 0u);
+    }
+}
+
+// Names are whatever a scanned machine holds: they reach the store as values and the page as text.
+TEST(FleetStore, HostileNamesStayText)
+{
+    TempTree tree;
+    const std::string name = "<script>alert('x')</script> & \"q\"";
+    const std::string machine = "x'); DROP TABLE reports; --";
+    const std::string report = FleetReports::report(machine, "2025-01-01T00:00:00Z",
+        {FleetReports::app(name, "1'; DELETE FROM entries; --", "com.evil'--", "Nur Intel")});
+    for (const std::string& target : storeTargets(tree)) {
+        SCOPED_TRACE(target);
+        const auto store = openStore(target, FleetStore::Opening::createIfMissing);
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(add(*store, report).result, AddOutcome::Result::added);
+        const auto summary = store->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary));
+        const FleetSummary& found = std::get<FleetSummary>(summary);
+        ASSERT_EQ(found.software.size(), 1u);
+        EXPECT_EQ(found.software[0].name, name);
+        EXPECT_EQ(found.software[0].identity, "com.evil'--");
+        EXPECT_EQ(found.software[0].versions[0].text, "1'; DELETE FROM entries; --");
+        EXPECT_EQ(std::get<std::vector<FleetMachine>>(store->machines())[0].name, machine);
+
+        const std::string page = SummaryHtml::page(found);
+        EXPECT_EQ(page.find("<script"), std::string::npos);
+        EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;"), std::string::npos);
+    }
+}
+
+TEST(FleetStore, StoresThatAreNoneOrNewerAreRefused)
+{
+    TempTree tree;
+    const std::string notDatabase = tree.file("notes.sqlite", "these are my notes, not a database\n");
+    struct Case {
+        const char* name;
+        std::string target;
+        FleetStore::Opening opening;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {"a text file", notDatabase, FleetStore::Opening::createIfMissing, "is not a fleet store"},
+        {"a missing file, read", tree.path("missing.sqlite"), FleetStore::Opening::existing, "no fleet store at"},
+    };
+    if (!PostgresServer::shared().missingBinaries()) {
+        cases.push_back({"no server there",
+                         "postgresql://kelvara:s3cret@/fleet?host=" + tree.dir("nowhere"),
+                         FleetStore::Opening::createIfMissing, "postgresql://kelvara:***@"});
+        cases.push_back({"no such database",
+                         "postgresql://kelvara@/absent?host=" + PostgresServer::shared().socketFolder(),
+                         FleetStore::Opening::createIfMissing, "does not exist"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opened = FleetStore::open(std::get<FleetTarget>(FleetTarget::parse(c.target)), c.opening);
+        ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+        const std::string& message = std::get<std::string>(opened);
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+    }
+    EXPECT_EQ(fileBytes(notDatabase), "these are my notes, not a database\n");
+}
+
+TEST(FleetTarget, AddressesTable)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> shown; // no value: refused
+    };
+    const Case cases[] = {
+        {"postgresql://ops:pa%40ss@db.example:5433/fleet", "postgresql://ops:***@db.example:5433/fleet"},
+        {"postgres://ops@/fleet?host=/run/postgresql&sslmode=require",
+         "postgresql://ops@/fleet?host=/run/postgresql&sslmode=require"},
+        {"postgresql:///fleet?password=hidden", "postgresql://:***@/fleet"},
+        {"postgresql://db/fleet?options=-c%20x%3D1;y", std::nullopt},
+        {"postgresql://db/fleet?port=x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto target = FleetTarget::parse(c.text);
+        if (!c.shown) {
+            EXPECT_TRUE(std::holds_alternative<std::string>(target));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<FleetTarget>(target));
+        EXPECT_EQ(std::get<FleetTarget>(target).shown(), *c.shown);
+    }
+    const auto parsed = std::get<FleetTarget>(FleetTarget::parse("postgresql://ops:pa%40ss@db.example:5433/fleet"));
+    EXPECT_EQ(parsed.password, "pa@ss");
+    EXPECT_EQ(parsed.port, 5433);
+}
+
+} // namespace
