@@ -35,6 +35,7 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const
     case CountTextRole: return groupedCount(std::int64_t(count));
     case SelectedRole: return selectedPage(m_workspace.filter()) == page;
     case WarningRole: return page == ResultPage::warnings;
+    case RaisedRole: return page == ResultPage::warnings && count > 0;
     default: return {};
     }
 }
@@ -44,6 +45,7 @@ QHash<int, QByteArray> NavigationModel::roleNames() const
     return {
         {TitleRole, "title"},         {SymbolRole, "symbol"},     {CountRole, "count"},
         {CountTextRole, "countText"}, {SelectedRole, "selected"}, {WarningRole, "warning"},
+        {RaisedRole, "raised"},
     };
 }
 
@@ -54,5 +56,5 @@ void NavigationModel::activate(int row)
 
 void NavigationModel::refresh()
 {
-    emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole});
+    emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole, RaisedRole});
 }

@@ -91,6 +91,7 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
     m_snapshotPace = new QTimer(this);
     m_snapshotPace->setSingleShot(true);
     connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
+    reviewAllowedActions();
 }
 
 // Members are destroyed in reverse order: the vendor task and the scan run stop and join their workers before
@@ -136,6 +137,32 @@ void Workspace::showSelectedEntry()
 {
     const AppResult* entry = selectedEntry();
     m_entryDetails->show(entry, entry ? resolveSource(*entry, m_sourceOverrides, m_network.hosts) : std::nullopt);
+}
+
+void Workspace::reviewAllowedActions()
+{
+    const bool rules[] = {busy(), canScan(), canCheckVendors(), canExport(), canChangeScope(), canAddFolders(),
+                          canEditSources()};
+    std::uint8_t allowed = 0;
+    for (const bool rule : rules) {
+        allowed = std::uint8_t((allowed << 1) | (rule ? 1 : 0));
+    }
+    if (std::exchange(m_allowedActions, allowed) != allowed) {
+        emit allowedActionsChanged();
+    }
+}
+
+QString Workspace::accessProblemsTitle() const
+{
+    return QStringLiteral("Zugriffshinweise (") + QString::number(m_warnings.size()) +
+           QStringLiteral(") – Suche in einigen Bereichen unvollständig");
+}
+
+QString Workspace::extraRootsText() const
+{
+    return m_extraRoots.isEmpty() ? QString()
+                                  : QStringLiteral("+") + QString::number(m_extraRoots.size()) +
+                                        QStringLiteral(" Ordner");
 }
 
 QString Workspace::scanPath() const
@@ -207,11 +234,13 @@ void Workspace::replaceResults(std::vector<AppResult> value, const std::vector<s
     refilter();
     recount();
     emit resultsChanged();
+    reviewAllowedActions();
 }
 
 void Workspace::setScanning(bool value)
 {
     assign(m_scanning, value, &Workspace::scanningChanged);
+    reviewAllowedActions();
 }
 
 // Every snapshot counts as a change: comparing two would walk both record lists.
@@ -234,6 +263,9 @@ void Workspace::setPauseRequested(bool value)
 
 void Workspace::setWholeMac(bool value)
 {
+    if (!canChangeScope()) {
+        return;
+    }
     assign(m_wholeMac, value, &Workspace::wholeMacChanged);
 }
 
@@ -292,6 +324,9 @@ void Workspace::setSelection(const QString& value)
 
 void Workspace::setEditingSource(bool value)
 {
+    if (value && !canEditSources()) {
+        return;
+    }
     if (value) {
         refreshSourceOverrides(); // the editor offers what is stored now
     }
@@ -350,6 +385,9 @@ void Workspace::recount()
 
 void Workspace::scan()
 {
+    if (!canScan()) {
+        return;
+    }
     setScanning(true);
     setResults({});
     assign(m_warnings, QStringList(), &Workspace::warningsChanged);
@@ -511,7 +549,7 @@ void Workspace::cancelScan()
 
 void Workspace::checkManufacturers(const std::optional<std::string>& only)
 {
-    if (m_scanning || m_checkingVendors) {
+    if (!canCheckVendors()) {
         return;
     }
     std::vector<AppResult> targets = VendorRun::targets(m_results, only);
@@ -521,6 +559,7 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
     }
     refreshSourceOverrides(); // the run checks the pages assigned now, also by another window or kelvara-cli
     assign(m_checkingVendors, true, &Workspace::checkingVendorsChanged);
+    reviewAllowedActions();
     assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
     assign(m_vendorTotal, int(targets.size()), &Workspace::vendorTotalChanged);
     assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
@@ -574,6 +613,7 @@ void Workspace::finishVendorRun()
     setShowVendorReport(true);
     setVendorProgress(QString::fromStdString(m_pendingVendorText));
     assign(m_checkingVendors, false, &Workspace::checkingVendorsChanged);
+    reviewAllowedActions();
     // Still on the task's own call stack: it goes once the event loop is back.
     m_vendorTask.release()->deleteLater();
     emit vendorTaskChanged();
@@ -634,6 +674,9 @@ void Workspace::saveSourceOverride(const std::optional<QString>& text)
 
 void Workspace::addFolders()
 {
+    if (!canAddFolders()) {
+        return;
+    }
     const std::optional<QList<QUrl>> chosen = m_platform.chooseFolders();
     if (!chosen) {
         return;
@@ -652,6 +695,9 @@ void Workspace::addFolders()
 
 void Workspace::exportResults()
 {
+    if (!canExport()) {
+        return;
+    }
     const std::optional<QString> location = m_platform.saveLocation(QStringLiteral("Kelvara.csv"));
     if (!location) {
         return;

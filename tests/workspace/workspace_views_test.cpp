@@ -129,6 +129,8 @@ TEST_F(WorkspaceViewsTest, NavigationPagesAndCounts)
     EXPECT_EQ(column(NavigationModel::CountTextRole), (QStringList{"3", "2", "1", "1"}));
     EXPECT_EQ(column(NavigationModel::SelectedRole), (QStringList{"true", "false", "false", "false"}));
     EXPECT_EQ(column(NavigationModel::WarningRole), (QStringList{"false", "false", "false", "true"}));
+    EXPECT_EQ(column(NavigationModel::RaisedRole), (QStringList{"false", "false", "false", "true"}));
+    EXPECT_TRUE(w.warningsRaised());
 
     w.setSearch("Syn");
     w.setAttentionOnly(true);
