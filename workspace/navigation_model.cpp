@@ -12,7 +12,7 @@ constexpr const char* kSymbols[] = {"square.grid.2x2", "app", "puzzlepiece.exten
 NavigationModel::NavigationModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
 {
     connect(&workspace, &Workspace::countsChanged, this, &NavigationModel::refresh);
-    connect(&workspace, &Workspace::filterChanged, this, &NavigationModel::refresh);
+    connect(&workspace, &Workspace::pageChanged, this, &NavigationModel::refresh);
 }
 
 int NavigationModel::rowCount(const QModelIndex& parent) const

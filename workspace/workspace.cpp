@@ -269,46 +269,56 @@ void Workspace::setWholeMac(bool value)
     assign(m_wholeMac, value, &Workspace::wholeMacChanged);
 }
 
-void Workspace::setSearch(const QString& value)
+void Workspace::setFilter(const ResultFilter& next)
 {
-    if (search() == value) {
+    if (next == m_filter) {
         return;
     }
-    m_filter.search = value.toStdString();
-    emit searchChanged();
+    const ResultFilter before = std::exchange(m_filter, next);
+    if (before.search != next.search) {
+        emit searchChanged();
+    }
+    if (before.attentionOnly != next.attentionOnly) {
+        emit attentionOnlyChanged();
+    }
+    if (before.warningsOnly != next.warningsOnly) {
+        emit warningsOnlyChanged();
+    }
+    if (before.entryFilter != next.entryFilter) {
+        emit entryFilterChanged();
+    }
+    if (before.warningsOnly != next.warningsOnly || before.entryFilter != next.entryFilter) {
+        emit pageChanged();
+    }
     refilter();
+}
+
+void Workspace::setSearch(const QString& value)
+{
+    ResultFilter next = m_filter;
+    next.search = value.toStdString();
+    setFilter(next);
 }
 
 void Workspace::setAttentionOnly(bool value)
 {
-    if (m_filter.attentionOnly == value) {
-        return;
-    }
-    m_filter.attentionOnly = value;
-    emit attentionOnlyChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.attentionOnly = value;
+    setFilter(next);
 }
 
 void Workspace::setWarningsOnly(bool value)
 {
-    if (m_filter.warningsOnly == value) {
-        return;
-    }
-    m_filter.warningsOnly = value;
-    emit warningsOnlyChanged();
-    emit filterChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.warningsOnly = value;
+    setFilter(next);
 }
 
 void Workspace::setEntryFilter(int value)
 {
-    if (m_filter.entryFilter == value) {
-        return;
-    }
-    m_filter.entryFilter = value;
-    emit entryFilterChanged();
-    emit filterChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.entryFilter = EntryCategory{value};
+    setFilter(next);
 }
 
 void Workspace::setSelection(const QString& value)
@@ -370,7 +380,7 @@ void Workspace::setExportError(const QString& value)
 void Workspace::refilter(const std::vector<std::size_t>& changedRows)
 {
     m_filteredRows = ::filteredRows(m_results, m_filter, &m_searchSignatures);
-    emit filteredChanged(changedRows);
+    emit filteredRowsChanged(changedRows);
 }
 
 void Workspace::recount()
@@ -633,17 +643,12 @@ void Workspace::selectPage(int page)
     }
     ResultFilter chosen = m_filter;
     ::selectPage(chosen, static_cast<ResultPage>(page));
-    setEntryFilter(chosen.entryFilter);
-    setWarningsOnly(chosen.warningsOnly);
-    setSearch(QString());
+    setFilter(chosen);
 }
 
 void Workspace::inspect(const QString& id)
 {
-    setEntryFilter(0);
-    setAttentionOnly(false);
-    setWarningsOnly(false);
-    setSearch(QString());
+    setFilter(ResultFilter{});
     setSelection(id);
 }
 

@@ -56,6 +56,7 @@ class Workspace : public QObject {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
     Q_PROPERTY(bool attentionOnly READ attentionOnly WRITE setAttentionOnly NOTIFY attentionOnlyChanged FINAL)
     Q_PROPERTY(bool warningsOnly READ warningsOnly WRITE setWarningsOnly NOTIFY warningsOnlyChanged FINAL)
+    // The category as an integer for QML: 0 all, 1 applications, any other value every other kind.
     Q_PROPERTY(int entryFilter READ entryFilter WRITE setEntryFilter NOTIFY entryFilterChanged FINAL)
     // The selected entry's id (its path); empty for none, since no entry has an empty path.
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged FINAL)
@@ -99,8 +100,8 @@ class Workspace : public QObject {
     Q_PROPERTY(QString scanPath READ scanPath NOTIFY scanProgressChanged FINAL)
     Q_PROPERTY(QString scanStatusText READ scanStatusText NOTIFY scanStatusChanged FINAL)
     Q_PROPERTY(QString scanCountersText READ scanCountersText NOTIFY scanStatusChanged FINAL)
-    Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY filterChanged FINAL)
-    Q_PROPERTY(QString filteredCountText READ filteredCountText NOTIFY filteredChanged FINAL)
+    Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString filteredCountText READ filteredCountText NOTIFY filteredRowsChanged FINAL)
     Q_PROPERTY(QString entriesCountText READ entriesCountText NOTIFY countsChanged FINAL)
     Q_PROPERTY(int warningCount READ warningCount NOTIFY countsChanged FINAL)
     Q_PROPERTY(QString warningCountText READ warningCountText NOTIFY countsChanged FINAL)
@@ -139,7 +140,7 @@ public:
     [[nodiscard]] QString search() const { return QString::fromStdString(m_filter.search); }
     [[nodiscard]] bool attentionOnly() const { return m_filter.attentionOnly; }
     [[nodiscard]] bool warningsOnly() const { return m_filter.warningsOnly; }
-    [[nodiscard]] int entryFilter() const { return m_filter.entryFilter; }
+    [[nodiscard]] int entryFilter() const { return static_cast<int>(m_filter.entryFilter); }
     [[nodiscard]] const QString& selection() const { return m_selection; }
     [[nodiscard]] const QList<QUrl>& extraRoots() const { return m_extraRoots; }
     [[nodiscard]] const QString& exportError() const { return m_exportError; }
@@ -195,6 +196,9 @@ public:
     [[nodiscard]] EntryDetails* entryDetails() const { return m_entryDetails; }
 
     void setWholeMac(bool value);
+    // The whole next filter at once: each field that changed is announced, then the list is filtered once.
+    void setFilter(const ResultFilter& next);
+    // One field of the filter, as the filter bar edits it.
     void setSearch(const QString& value);
     void setAttentionOnly(bool value);
     void setWarningsOnly(bool value);
@@ -278,9 +282,10 @@ signals:
     // One of the "may happen now" properties changed.
     void allowedActionsChanged();
     void scanStatusChanged();
-    void filterChanged();
+    // The category or the warning flag changed, and with them the page the filter stands for and the title.
+    void pageChanged();
     // `filteredRows` was recomputed; `changedRows` (rows of `results`) had their content changed in place.
-    void filteredChanged(const std::vector<std::size_t>& changedRows);
+    void filteredRowsChanged(const std::vector<std::size_t>& changedRows);
     void countsChanged();
 
 private:
