@@ -17,7 +17,7 @@ ColumnLayout {
         id: disclosure
         objectName: "accessProblemsDisclosure"
         checkable: true
-        text: "Zugriffshinweise (" + problems.workspace.warnings.length + ") – Suche in einigen Bereichen unvollständig"
+        text: problems.workspace.accessProblemsTitle
         font.pixelSize: 10
         Accessible.role: Accessible.Button
         Accessible.name: text

@@ -37,7 +37,7 @@ ScrollView {
             objectName: "manufacturerDetails"
             Layout.fillWidth: true
             details: pane.workspace.entryDetails
-            enabled: !pane.workspace.scanning && !pane.workspace.checkingVendors
+            enabled: pane.workspace.canEditSources && pane.workspace.canCheckVendors
             onEdit: pane.workspace.editingSource = true
             onCheck: pane.workspace.checkManufacturer(pane.workspace.entryDetails.id)
             onOpenLink: (address) => pane.workspace.openLink(address)

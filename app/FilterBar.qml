@@ -69,7 +69,7 @@ RowLayout {
     SymbolButton {
         text: "Exportieren"
         symbol: "square.and.arrow.up"
-        enabled: bar.workspace.hasResults && !bar.workspace.scanning && !bar.workspace.checkingVendors
+        enabled: bar.workspace.canExport
         onClicked: bar.workspace.exportResults()
     }
 }

@@ -9,7 +9,6 @@ RowLayout {
     id: header
 
     required property Workspace workspace
-    readonly property bool busy: workspace.scanning || workspace.checkingVendors
 
     ColumnLayout {
         spacing: 5
@@ -37,7 +36,7 @@ RowLayout {
             id: scanButton
             objectName: "scanButton"
             text: header.workspace.scanning ? "Scan läuft …" : "MAC Prüfen"
-            enabled: !header.busy
+            enabled: header.workspace.canScan
             leftPadding: 14
             rightPadding: 14
             topPadding: 10
@@ -61,14 +60,14 @@ RowLayout {
             }
             background: Rectangle {
                 radius: 9
-                color: header.busy ? "#8e8e93" : AppPalette.emerald
+                color: header.workspace.canScan ? AppPalette.emerald : "#8e8e93"
                 opacity: scanButton.down ? 0.85 : 1
             }
         }
 
         TextButton {
             text: header.workspace.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
-            enabled: header.workspace.checkingVendors || !header.workspace.scanning
+            enabled: header.workspace.checkingVendors || header.workspace.canCheckVendors
             padding: 9
             horizontalPadding: 12
             help: header.workspace.checkingVendors ? ""
@@ -81,7 +80,7 @@ RowLayout {
             text: "Ordner hinzufügen …"
             padding: 9
             horizontalPadding: 12
-            enabled: !header.busy
+            enabled: header.workspace.canAddFolders
             onClicked: header.workspace.addFolders()
         }
     }

@@ -179,7 +179,6 @@ ApplicationWindow {
         contentItem: VendorReport {
             palette: window.palette
             entries: window.workspace.vendorReportModel
-            pageCount: window.workspace.vendorPageCount
             cancelled: window.workspace.vendorCancelled
             onInspect: entryId => {
                 window.workspace.inspect(entryId);

@@ -13,8 +13,7 @@ AbstractButton {
     required property string symbol
     required property string countText
     required property bool selected
-    required property bool warning
-    required property int count
+    required property bool raised
 
     objectName: "navigationRow"
     // Room for the longest title beside a six-digit count.
@@ -41,7 +40,7 @@ AbstractButton {
             symbol: row.symbol
             font.pixelSize: 15
             font.weight: Font.Medium
-            color: row.warning && row.count > 0 ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
+            color: row.raised ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
         }
         Label {
             objectName: "navigationTitle"

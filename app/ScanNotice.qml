@@ -13,7 +13,7 @@ RowLayout {
     spacing: 6
     SymbolIcon {
         objectName: "noticeIcon"
-        symbol: notice.workspace.warnings.length > 0 ? "info.circle" : "checkmark.circle"
+        symbol: notice.workspace.hasWarnings ? "info.circle" : "checkmark.circle"
         font.pixelSize: 13
         color: palette.placeholderText
     }

@@ -66,7 +66,7 @@ PanelSurface {
                 palette.window: AppPalette.indicatorBase
                 rightPadding: 0
                 checked: panel.wide
-                enabled: !(panel.workspace.scanning || panel.workspace.checkingVendors)
+                enabled: panel.workspace.canChangeScope
                 onToggled: panel.workspace.wholeMac = checked
                 readonly property string help: "Erweitert die Prüfung um weitere lokale Installationsorte. "
                                                 + "Persönliche Ordner werden nicht automatisch durchsucht."
@@ -97,8 +97,8 @@ PanelSurface {
                 color: palette.placeholderText
             }
             Label {
-                visible: panel.workspace.extraRoots.length > 0
-                text: "+" + panel.workspace.extraRoots.length + " Ordner"
+                visible: text !== ""
+                text: panel.workspace.extraRootsText
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 color: palette.placeholderText

@@ -26,7 +26,7 @@ RowLayout {
         objectName: "warningTile"
         label: "Intel / Warnungen"
         countText: strip.workspace.warningCountText
-        raised: strip.workspace.warningCount > 0
+        raised: strip.workspace.warningsRaised
     }
     ToolSeparator {
         orientation: Qt.Vertical

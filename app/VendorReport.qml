@@ -10,7 +10,6 @@ ColumnLayout {
     id: report
 
     property VendorReportModel entries
-    property int pageCount
     property bool cancelled
     readonly property string title: cancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
     readonly property color alarm: "#ff3b30"
@@ -34,15 +33,13 @@ ColumnLayout {
     }
     Label {
         Layout.fillWidth: true
-        text: report.pageCount + " unterschiedliche Webseiten erfolgreich abgerufen · " + report.entries.evaluated
-              + " Einträge mit ausgewerteter Quelle · " + report.entries.failed + " Abruffehler · "
-              + report.entries.missing + " ohne Quelle"
+        text: report.entries.reportCountsText
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
     RowLayout {
         Layout.fillWidth: true
-        visible: report.pageCount === 0
+        visible: report.entries.emptyReason !== ""
         spacing: 6
         SymbolIcon {
             Layout.alignment: Qt.AlignTop
@@ -51,9 +48,7 @@ ColumnLayout {
         }
         Label {
             Layout.fillWidth: true
-            text: report.entries.failed > 0
-                  ? "Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler stehen bei den betroffenen Einträgen."
-                  : "Es wurde keine Webseite abgerufen, weil für diese Einträge keine Herstellerquelle hinterlegt ist."
+            text: report.entries.emptyReason
             wrapMode: Text.Wrap
         }
     }

@@ -14,10 +14,7 @@ ColumnLayout {
     property string progressText
     property int checked // entries done so far
     property int total
-    property int pageCount
-    property int evaluated
-    property int failed
-    property int missing
+    property string countsText
 
     signal showReport
 
@@ -88,8 +85,7 @@ ColumnLayout {
     }
     Label {
         Layout.fillWidth: true
-        text: panel.pageCount + " Webseiten abgerufen · " + panel.evaluated + " Einträge mit ausgewerteter Quelle · "
-              + panel.failed + " Abruffehler · " + panel.missing + " ohne Quelle"
+        text: panel.countsText
         font.pixelSize: 10
         color: palette.placeholderText
         wrapMode: Text.Wrap

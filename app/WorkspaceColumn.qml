@@ -94,10 +94,7 @@ Rectangle {
                     progressText: column.workspace.vendorProgress
                     checked: column.workspace.vendorReportModel.count
                     total: column.workspace.vendorTotal
-                    pageCount: column.workspace.vendorPageCount
-                    evaluated: column.workspace.vendorReportModel.evaluated
-                    failed: column.workspace.vendorReportModel.failed
-                    missing: column.workspace.vendorReportModel.missing
+                    countsText: column.workspace.vendorReportModel.statusCountsText
                     onShowReport: column.workspace.showVendorReport = true
                 }
             }
@@ -135,7 +132,7 @@ Rectangle {
             AccessProblems {
                 objectName: "accessProblems"
                 Layout.fillWidth: true
-                visible: column.workspace.warnings.length > 0
+                visible: column.workspace.hasWarnings
                 workspace: column.workspace
             }
             MenuSeparator {

@@ -13,7 +13,9 @@ std::string_view pageTitle(ResultPage page)
 
 void selectPage(ResultFilter& filter, ResultPage page)
 {
-    filter.entryFilter = page == ResultPage::warnings ? 0 : static_cast<int>(page);
+    filter.entryFilter = page == ResultPage::applications ? EntryCategory::applications
+                         : page == ResultPage::extensions ? EntryCategory::others
+                                                          : EntryCategory::all;
     filter.warningsOnly = page == ResultPage::warnings;
     filter.search.clear();
 }
@@ -23,8 +25,10 @@ std::optional<ResultPage> selectedPage(const ResultFilter& filter)
     if (filter.warningsOnly) {
         return ResultPage::warnings;
     }
-    if (filter.entryFilter >= 0 && filter.entryFilter <= 2) {
-        return static_cast<ResultPage>(filter.entryFilter);
+    switch (filter.entryFilter) {
+    case EntryCategory::all: return ResultPage::all;
+    case EntryCategory::applications: return ResultPage::applications;
+    case EntryCategory::others: return ResultPage::extensions;
     }
     return std::nullopt;
 }
@@ -45,7 +49,8 @@ ResultMatcher::ResultMatcher(const ResultFilter& filter, const SearchSignatures*
 bool ResultMatcher::passes(const AppResult& app)
 {
     const bool application = app.kind == EntryKind::application;
-    if (m_filter.entryFilter == 1 ? !application : m_filter.entryFilter != 0 && application) {
+    const EntryCategory category = m_filter.entryFilter;
+    if (category == EntryCategory::applications ? !application : category != EntryCategory::all && application) {
         return false;
     }
     if (m_filter.attentionOnly && !app.needsAttention()) {

@@ -15,8 +15,12 @@
 #include "inventory/app_result.h"
 #include "inventory/search_signatures.h"
 
+// The category filter. The window's integer boundary may hand in any value; one outside the three named ones
+// lists what `others` lists but stands for no navigation page.
+enum class EntryCategory : int { all = 0, applications = 1, others = 2 };
+
 struct ResultFilter {
-    int entryFilter = 0; // 0 every entry, 1 applications, any other value every other kind
+    EntryCategory entryFilter = EntryCategory::all;
     bool attentionOnly = false;
     bool warningsOnly = false;
     std::string search; // used as typed: not trimmed

@@ -12,7 +12,7 @@ constexpr const char* kSymbols[] = {"square.grid.2x2", "app", "puzzlepiece.exten
 NavigationModel::NavigationModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
 {
     connect(&workspace, &Workspace::countsChanged, this, &NavigationModel::refresh);
-    connect(&workspace, &Workspace::filterChanged, this, &NavigationModel::refresh);
+    connect(&workspace, &Workspace::pageChanged, this, &NavigationModel::refresh);
 }
 
 int NavigationModel::rowCount(const QModelIndex& parent) const
@@ -35,6 +35,7 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const
     case CountTextRole: return groupedCount(std::int64_t(count));
     case SelectedRole: return selectedPage(m_workspace.filter()) == page;
     case WarningRole: return page == ResultPage::warnings;
+    case RaisedRole: return page == ResultPage::warnings && count > 0;
     default: return {};
     }
 }
@@ -44,6 +45,7 @@ QHash<int, QByteArray> NavigationModel::roleNames() const
     return {
         {TitleRole, "title"},         {SymbolRole, "symbol"},     {CountRole, "count"},
         {CountTextRole, "countText"}, {SelectedRole, "selected"}, {WarningRole, "warning"},
+        {RaisedRole, "raised"},
     };
 }
 
@@ -54,5 +56,5 @@ void NavigationModel::activate(int row)
 
 void NavigationModel::refresh()
 {
-    emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole});
+    emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole, RaisedRole});
 }

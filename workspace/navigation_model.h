@@ -15,7 +15,8 @@ public:
         CountRole,     // the number
         CountTextRole, // the number as shown
         SelectedRole,
-        WarningRole, // the warnings row: its icon turns light red while its count is above 0
+        WarningRole, // the warnings row
+        RaisedRole,  // the warnings row while its count is above 0: its icon turns light red
     };
 
     explicit NavigationModel(Workspace& workspace);

@@ -27,7 +27,7 @@ ResultsModel::VendorTone ResultsModel::vendorTone(VendorStatus status)
 ResultsModel::ResultsModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
 {
     connect(&workspace, &Workspace::resultsReplaced, this, &ResultsModel::renumber);
-    connect(&workspace, &Workspace::filteredChanged, this, &ResultsModel::follow);
+    connect(&workspace, &Workspace::filteredRowsChanged, this, &ResultsModel::follow);
     connect(&workspace, &Workspace::selectionChanged, this, [this] { announceSelectedRow(true); });
 }
 

@@ -7,10 +7,45 @@
 #include "workspace/display_text.h"
 #include "workspace/workspace.h"
 
+namespace {
+
+// The two places that sum up a run differ only in how they name the pages read.
+QString countsLine(const QString& pagesRead, int pageCount, const VendorRunSummary::Counts& counts)
+{
+    return QString::number(pageCount) + pagesRead + QString::number(counts.evaluated) +
+           QStringLiteral(" Einträge mit ausgewerteter Quelle · ") + QString::number(counts.failed) +
+           QStringLiteral(" Abruffehler · ") + QString::number(counts.missing) + QStringLiteral(" ohne Quelle");
+}
+
+} // namespace
+
 VendorReportModel::VendorReportModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
 {
     connect(&workspace, &Workspace::vendorRunResultsGrown, this, &VendorReportModel::grow);
     connect(&workspace, &Workspace::vendorRunResultsChanged, this, &VendorReportModel::reset);
+    connect(&workspace, &Workspace::vendorPageCountChanged, this, &VendorReportModel::countsChanged);
+}
+
+QString VendorReportModel::statusCountsText() const
+{
+    return countsLine(QStringLiteral(" Webseiten abgerufen · "), m_workspace.vendorPageCount(), m_counts);
+}
+
+QString VendorReportModel::reportCountsText() const
+{
+    return countsLine(QStringLiteral(" unterschiedliche Webseiten erfolgreich abgerufen · "),
+                      m_workspace.vendorPageCount(), m_counts);
+}
+
+QString VendorReportModel::emptyReason() const
+{
+    if (m_workspace.vendorPageCount() > 0) {
+        return {};
+    }
+    return m_counts.failed > 0 ? QStringLiteral("Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler "
+                                                "stehen bei den betroffenen Einträgen.")
+                               : QStringLiteral("Es wurde keine Webseite abgerufen, weil für diese Einträge keine "
+                                                "Herstellerquelle hinterlegt ist.");
 }
 
 int VendorReportModel::rowCount(const QModelIndex& parent) const

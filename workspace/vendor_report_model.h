@@ -18,6 +18,11 @@ class VendorReportModel : public QAbstractListModel {
     Q_PROPERTY(int evaluated READ evaluated NOTIFY countsChanged FINAL)
     Q_PROPERTY(int failed READ failed NOTIFY countsChanged FINAL)
     Q_PROPERTY(int missing READ missing NOTIFY countsChanged FINAL)
+    // The counts as the status panel and the report word them, with the number of pages read.
+    Q_PROPERTY(QString statusCountsText READ statusCountsText NOTIFY countsChanged FINAL)
+    Q_PROPERTY(QString reportCountsText READ reportCountsText NOTIFY countsChanged FINAL)
+    // Why no page was read; empty once one was.
+    Q_PROPERTY(QString emptyReason READ emptyReason NOTIFY countsChanged FINAL)
 public:
     enum Role {
         IdRole = Qt::UserRole + 1,
@@ -38,6 +43,9 @@ public:
     [[nodiscard]] int evaluated() const { return int(m_counts.evaluated); }
     [[nodiscard]] int failed() const { return int(m_counts.failed); }
     [[nodiscard]] int missing() const { return int(m_counts.missing); }
+    [[nodiscard]] QString statusCountsText() const;
+    [[nodiscard]] QString reportCountsText() const;
+    [[nodiscard]] QString emptyReason() const;
 
 signals:
     void countsChanged();

@@ -91,6 +91,7 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
     m_snapshotPace = new QTimer(this);
     m_snapshotPace->setSingleShot(true);
     connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
+    reviewAllowedActions();
 }
 
 // Members are destroyed in reverse order: the vendor task and the scan run stop and join their workers before
@@ -136,6 +137,32 @@ void Workspace::showSelectedEntry()
 {
     const AppResult* entry = selectedEntry();
     m_entryDetails->show(entry, entry ? resolveSource(*entry, m_sourceOverrides, m_network.hosts) : std::nullopt);
+}
+
+void Workspace::reviewAllowedActions()
+{
+    const bool rules[] = {busy(), canScan(), canCheckVendors(), canExport(), canChangeScope(), canAddFolders(),
+                          canEditSources()};
+    std::uint8_t allowed = 0;
+    for (const bool rule : rules) {
+        allowed = std::uint8_t((allowed << 1) | (rule ? 1 : 0));
+    }
+    if (std::exchange(m_allowedActions, allowed) != allowed) {
+        emit allowedActionsChanged();
+    }
+}
+
+QString Workspace::accessProblemsTitle() const
+{
+    return QStringLiteral("Zugriffshinweise (") + QString::number(m_warnings.size()) +
+           QStringLiteral(") – Suche in einigen Bereichen unvollständig");
+}
+
+QString Workspace::extraRootsText() const
+{
+    return m_extraRoots.isEmpty() ? QString()
+                                  : QStringLiteral("+") + QString::number(m_extraRoots.size()) +
+                                        QStringLiteral(" Ordner");
 }
 
 QString Workspace::scanPath() const
@@ -207,11 +234,13 @@ void Workspace::replaceResults(std::vector<AppResult> value, const std::vector<s
     refilter();
     recount();
     emit resultsChanged();
+    reviewAllowedActions();
 }
 
 void Workspace::setScanning(bool value)
 {
     assign(m_scanning, value, &Workspace::scanningChanged);
+    reviewAllowedActions();
 }
 
 // Every snapshot counts as a change: comparing two would walk both record lists.
@@ -234,49 +263,62 @@ void Workspace::setPauseRequested(bool value)
 
 void Workspace::setWholeMac(bool value)
 {
+    if (!canChangeScope()) {
+        return;
+    }
     assign(m_wholeMac, value, &Workspace::wholeMacChanged);
+}
+
+void Workspace::setFilter(const ResultFilter& next)
+{
+    if (next == m_filter) {
+        return;
+    }
+    const ResultFilter before = std::exchange(m_filter, next);
+    if (before.search != next.search) {
+        emit searchChanged();
+    }
+    if (before.attentionOnly != next.attentionOnly) {
+        emit attentionOnlyChanged();
+    }
+    if (before.warningsOnly != next.warningsOnly) {
+        emit warningsOnlyChanged();
+    }
+    if (before.entryFilter != next.entryFilter) {
+        emit entryFilterChanged();
+    }
+    if (before.warningsOnly != next.warningsOnly || before.entryFilter != next.entryFilter) {
+        emit pageChanged();
+    }
+    refilter();
 }
 
 void Workspace::setSearch(const QString& value)
 {
-    if (search() == value) {
-        return;
-    }
-    m_filter.search = value.toStdString();
-    emit searchChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.search = value.toStdString();
+    setFilter(next);
 }
 
 void Workspace::setAttentionOnly(bool value)
 {
-    if (m_filter.attentionOnly == value) {
-        return;
-    }
-    m_filter.attentionOnly = value;
-    emit attentionOnlyChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.attentionOnly = value;
+    setFilter(next);
 }
 
 void Workspace::setWarningsOnly(bool value)
 {
-    if (m_filter.warningsOnly == value) {
-        return;
-    }
-    m_filter.warningsOnly = value;
-    emit warningsOnlyChanged();
-    emit filterChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.warningsOnly = value;
+    setFilter(next);
 }
 
 void Workspace::setEntryFilter(int value)
 {
-    if (m_filter.entryFilter == value) {
-        return;
-    }
-    m_filter.entryFilter = value;
-    emit entryFilterChanged();
-    emit filterChanged();
-    refilter();
+    ResultFilter next = m_filter;
+    next.entryFilter = EntryCategory{value};
+    setFilter(next);
 }
 
 void Workspace::setSelection(const QString& value)
@@ -292,6 +334,9 @@ void Workspace::setSelection(const QString& value)
 
 void Workspace::setEditingSource(bool value)
 {
+    if (value && !canEditSources()) {
+        return;
+    }
     if (value) {
         refreshSourceOverrides(); // the editor offers what is stored now
     }
@@ -335,7 +380,7 @@ void Workspace::setExportError(const QString& value)
 void Workspace::refilter(const std::vector<std::size_t>& changedRows)
 {
     m_filteredRows = ::filteredRows(m_results, m_filter, &m_searchSignatures);
-    emit filteredChanged(changedRows);
+    emit filteredRowsChanged(changedRows);
 }
 
 void Workspace::recount()
@@ -350,6 +395,9 @@ void Workspace::recount()
 
 void Workspace::scan()
 {
+    if (!canScan()) {
+        return;
+    }
     setScanning(true);
     setResults({});
     assign(m_warnings, QStringList(), &Workspace::warningsChanged);
@@ -511,7 +559,7 @@ void Workspace::cancelScan()
 
 void Workspace::checkManufacturers(const std::optional<std::string>& only)
 {
-    if (m_scanning || m_checkingVendors) {
+    if (!canCheckVendors()) {
         return;
     }
     std::vector<AppResult> targets = VendorRun::targets(m_results, only);
@@ -521,6 +569,7 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
     }
     refreshSourceOverrides(); // the run checks the pages assigned now, also by another window or kelvara-cli
     assign(m_checkingVendors, true, &Workspace::checkingVendorsChanged);
+    reviewAllowedActions();
     assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
     assign(m_vendorTotal, int(targets.size()), &Workspace::vendorTotalChanged);
     assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
@@ -574,6 +623,7 @@ void Workspace::finishVendorRun()
     setShowVendorReport(true);
     setVendorProgress(QString::fromStdString(m_pendingVendorText));
     assign(m_checkingVendors, false, &Workspace::checkingVendorsChanged);
+    reviewAllowedActions();
     // Still on the task's own call stack: it goes once the event loop is back.
     m_vendorTask.release()->deleteLater();
     emit vendorTaskChanged();
@@ -593,17 +643,12 @@ void Workspace::selectPage(int page)
     }
     ResultFilter chosen = m_filter;
     ::selectPage(chosen, static_cast<ResultPage>(page));
-    setEntryFilter(chosen.entryFilter);
-    setWarningsOnly(chosen.warningsOnly);
-    setSearch(QString());
+    setFilter(chosen);
 }
 
 void Workspace::inspect(const QString& id)
 {
-    setEntryFilter(0);
-    setAttentionOnly(false);
-    setWarningsOnly(false);
-    setSearch(QString());
+    setFilter(ResultFilter{});
     setSelection(id);
 }
 
@@ -634,6 +679,9 @@ void Workspace::saveSourceOverride(const std::optional<QString>& text)
 
 void Workspace::addFolders()
 {
+    if (!canAddFolders()) {
+        return;
+    }
     const std::optional<QList<QUrl>> chosen = m_platform.chooseFolders();
     if (!chosen) {
         return;
@@ -652,6 +700,9 @@ void Workspace::addFolders()
 
 void Workspace::exportResults()
 {
+    if (!canExport()) {
+        return;
+    }
     const std::optional<QString> location = m_platform.saveLocation(QStringLiteral("Kelvara.csv"));
     if (!location) {
         return;

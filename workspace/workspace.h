@@ -56,6 +56,7 @@ class Workspace : public QObject {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
     Q_PROPERTY(bool attentionOnly READ attentionOnly WRITE setAttentionOnly NOTIFY attentionOnlyChanged FINAL)
     Q_PROPERTY(bool warningsOnly READ warningsOnly WRITE setWarningsOnly NOTIFY warningsOnlyChanged FINAL)
+    // The category as an integer for QML: 0 all, 1 applications, any other value every other kind.
     Q_PROPERTY(int entryFilter READ entryFilter WRITE setEntryFilter NOTIFY entryFilterChanged FINAL)
     // The selected entry's id (its path); empty for none, since no entry has an empty path.
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged FINAL)
@@ -79,17 +80,33 @@ class Workspace : public QObject {
     Q_PROPERTY(
         bool sourceSaveFailed READ sourceSaveFailed WRITE setSourceSaveFailed NOTIFY sourceSaveFailedChanged FINAL)
 
+    // What may happen now. The verbs keep these rules themselves: a call the rule refuses returns at once.
+    // A scan and a vendor check never overlap, and neither the list nor the scope changes under a running one.
+    Q_PROPERTY(bool busy READ busy NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canScan READ canScan NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canCheckVendors READ canCheckVendors NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canChangeScope READ canChangeScope NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canAddFolders READ canAddFolders NOTIFY allowedActionsChanged FINAL)
+    Q_PROPERTY(bool canEditSources READ canEditSources NOTIFY allowedActionsChanged FINAL)
+
     // Derived, for the views: texts as they are shown, counts already grouped by the locale.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(bool hasWarnings READ hasWarnings NOTIFY warningsChanged FINAL)
+    Q_PROPERTY(QString accessProblemsTitle READ accessProblemsTitle NOTIFY warningsChanged FINAL)
+    // "+3 Ordner"; empty while no folder was added.
+    Q_PROPERTY(QString extraRootsText READ extraRootsText NOTIFY extraRootsChanged FINAL)
     Q_PROPERTY(bool scanPaused READ scanPaused NOTIFY scanProgressChanged FINAL)
     Q_PROPERTY(QString scanPath READ scanPath NOTIFY scanProgressChanged FINAL)
     Q_PROPERTY(QString scanStatusText READ scanStatusText NOTIFY scanStatusChanged FINAL)
     Q_PROPERTY(QString scanCountersText READ scanCountersText NOTIFY scanStatusChanged FINAL)
-    Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY filterChanged FINAL)
-    Q_PROPERTY(QString filteredCountText READ filteredCountText NOTIFY filteredChanged FINAL)
+    Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString filteredCountText READ filteredCountText NOTIFY filteredRowsChanged FINAL)
     Q_PROPERTY(QString entriesCountText READ entriesCountText NOTIFY countsChanged FINAL)
     Q_PROPERTY(int warningCount READ warningCount NOTIFY countsChanged FINAL)
     Q_PROPERTY(QString warningCountText READ warningCountText NOTIFY countsChanged FINAL)
+    // The summary's warning tile turns red while an entry has a warning.
+    Q_PROPERTY(bool warningsRaised READ warningsRaised NOTIFY countsChanged FINAL)
     Q_PROPERTY(QString evaluatedCountText READ evaluatedCountText NOTIFY countsChanged FINAL)
     Q_PROPERTY(ResultsModel* resultsModel READ resultsModel CONSTANT FINAL)
     Q_PROPERTY(NavigationModel* navigationModel READ navigationModel CONSTANT FINAL)
@@ -123,7 +140,7 @@ public:
     [[nodiscard]] QString search() const { return QString::fromStdString(m_filter.search); }
     [[nodiscard]] bool attentionOnly() const { return m_filter.attentionOnly; }
     [[nodiscard]] bool warningsOnly() const { return m_filter.warningsOnly; }
-    [[nodiscard]] int entryFilter() const { return m_filter.entryFilter; }
+    [[nodiscard]] int entryFilter() const { return static_cast<int>(m_filter.entryFilter); }
     [[nodiscard]] const QString& selection() const { return m_selection; }
     [[nodiscard]] const QList<QUrl>& extraRoots() const { return m_extraRoots; }
     [[nodiscard]] const QString& exportError() const { return m_exportError; }
@@ -150,7 +167,18 @@ public:
     // Its row in `results`; none when nothing is selected or the selected id is not in the list.
     [[nodiscard]] std::optional<std::size_t> selectedEntryRow() const { return m_selectedRow; }
 
+    [[nodiscard]] bool busy() const { return m_scanning || m_checkingVendors; }
+    [[nodiscard]] bool canScan() const { return !busy(); }
+    [[nodiscard]] bool canCheckVendors() const { return !busy(); }
+    [[nodiscard]] bool canExport() const { return !busy() && hasResults(); }
+    [[nodiscard]] bool canChangeScope() const { return !busy(); }
+    [[nodiscard]] bool canAddFolders() const { return !busy(); }
+    [[nodiscard]] bool canEditSources() const { return !busy(); }
+
     [[nodiscard]] bool hasResults() const { return !m_results.empty(); }
+    [[nodiscard]] bool hasWarnings() const { return !m_warnings.isEmpty(); }
+    [[nodiscard]] QString accessProblemsTitle() const;
+    [[nodiscard]] QString extraRootsText() const;
     [[nodiscard]] bool scanPaused() const { return m_scanProgress.isPaused; }
     [[nodiscard]] QString scanPath() const;
     [[nodiscard]] QString scanStatusText() const;
@@ -160,6 +188,7 @@ public:
     [[nodiscard]] QString entriesCountText() const;
     [[nodiscard]] int warningCount() const { return int(m_counts.warnings); }
     [[nodiscard]] QString warningCountText() const;
+    [[nodiscard]] bool warningsRaised() const { return m_counts.warnings > 0; }
     [[nodiscard]] QString evaluatedCountText() const;
     [[nodiscard]] ResultsModel* resultsModel() const { return m_resultsModel; }
     [[nodiscard]] NavigationModel* navigationModel() const { return m_navigationModel; }
@@ -167,6 +196,9 @@ public:
     [[nodiscard]] EntryDetails* entryDetails() const { return m_entryDetails; }
 
     void setWholeMac(bool value);
+    // The whole next filter at once: each field that changed is announced, then the list is filtered once.
+    void setFilter(const ResultFilter& next);
+    // One field of the filter, as the filter bar edits it.
     void setSearch(const QString& value);
     void setAttentionOnly(bool value);
     void setWarningsOnly(bool value);
@@ -178,6 +210,7 @@ public:
     void setSourceSaveFailed(bool value);
 
     // Starts a scan of the standard or whole-Mac locations and the added folders; returns at once.
+    // The verbs below do nothing while the rule of the same name above says no.
     Q_INVOKABLE void scan();
     // Flips `pauseRequested` and hands the new value to the running scan.
     Q_INVOKABLE void togglePause();
@@ -246,10 +279,13 @@ signals:
     void showScanRequiredChanged();
     void sourceSaveFailedChanged();
 
+    // One of the "may happen now" properties changed.
+    void allowedActionsChanged();
     void scanStatusChanged();
-    void filterChanged();
+    // The category or the warning flag changed, and with them the page the filter stands for and the title.
+    void pageChanged();
     // `filteredRows` was recomputed; `changedRows` (rows of `results`) had their content changed in place.
-    void filteredChanged(const std::vector<std::size_t>& changedRows);
+    void filteredRowsChanged(const std::vector<std::size_t>& changedRows);
     void countsChanged();
 
 private:
@@ -284,6 +320,8 @@ private:
     // Takes over the assignments as stored now: another window or kelvara-cli may have changed them.
     void refreshSourceOverrides();
     void recount();
+    // Announces a change of the rules, after any change of what they read.
+    void reviewAllowedActions();
 
     PlatformServices& m_platform;
     PreferencesStore& m_store;
@@ -326,6 +364,7 @@ private:
     SearchSignatures m_searchSignatures; // kept across keystrokes, updated with the list
     std::vector<std::size_t> m_filteredRows;
     ResultCounts m_counts;
+    std::uint8_t m_allowedActions = 0; // the rules as last announced, one bit each
     ResultsModel* m_resultsModel = nullptr;
     NavigationModel* m_navigationModel = nullptr;
     VendorReportModel* m_vendorReportModel = nullptr;

@@ -49,7 +49,7 @@ TEST(ResultFilter, CategoryAttentionAndWarnings)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "entryFilter=" << c.entryFilter << " attentionOnly=" << c.attentionOnly
                                         << " warningsOnly=" << c.warningsOnly);
-        const ResultFilter filter{c.entryFilter, c.attentionOnly, c.warningsOnly, ""};
+        const ResultFilter filter{EntryCategory{c.entryFilter}, c.attentionOnly, c.warningsOnly, ""};
         EXPECT_EQ(filteredRows(kEntries, filter), c.rows);
         // The counts never follow the filter.
         EXPECT_EQ(countResults(kEntries), (ResultCounts{4, 2, 2, 2, 2}));
@@ -88,8 +88,8 @@ TEST(ResultFilter, Search)
     signatures.update(entries);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(filteredRows(entries, {0, false, false, c.search}), c.rows);
-        EXPECT_EQ(filteredRows(entries, {0, false, false, c.search}, &signatures), c.rows);
+        EXPECT_EQ(filteredRows(entries, {EntryCategory::all, false, false, c.search}), c.rows);
+        EXPECT_EQ(filteredRows(entries, {EntryCategory::all, false, false, c.search}, &signatures), c.rows);
     }
     EXPECT_NE(signatures.find("Über Tool"), nullptr);
     EXPECT_EQ(signatures.find("Logic Pro"), nullptr) << "plain ASCII needs no signature";
@@ -99,7 +99,7 @@ TEST(ResultFilter, Search)
 
 TEST(ResultFilter, Pages)
 {
-    ResultFilter filter{1, true, false, "x"};
+    ResultFilter filter{EntryCategory::applications, true, false, "x"};
     struct Case {
         ResultPage page;
         int entryFilter;
@@ -116,13 +116,13 @@ TEST(ResultFilter, Pages)
         SCOPED_TRACE(std::string(c.title));
         filter.search = "typed";
         selectPage(filter, c.page);
-        EXPECT_EQ(filter, (ResultFilter{c.entryFilter, true, c.warningsOnly, ""}));
+        EXPECT_EQ(filter, (ResultFilter{EntryCategory{c.entryFilter}, true, c.warningsOnly, ""}));
         EXPECT_EQ(selectedPage(filter), c.page);
         EXPECT_EQ(tableTitle(filter), c.title);
         EXPECT_EQ(pageTitle(c.page), c.title);
     }
     // A category that no page sets lists the extensions but selects no row; the table says "Alle Einträge".
-    const ResultFilter noPage{5, false, false, ""};
+    const ResultFilter noPage{EntryCategory{5}, false, false, ""};
     EXPECT_EQ(selectedPage(noPage), std::nullopt);
     EXPECT_EQ(tableTitle(noPage), "Alle Einträge");
 }

@@ -129,6 +129,8 @@ TEST_F(WorkspaceViewsTest, NavigationPagesAndCounts)
     EXPECT_EQ(column(NavigationModel::CountTextRole), (QStringList{"3", "2", "1", "1"}));
     EXPECT_EQ(column(NavigationModel::SelectedRole), (QStringList{"true", "false", "false", "false"}));
     EXPECT_EQ(column(NavigationModel::WarningRole), (QStringList{"false", "false", "false", "true"}));
+    EXPECT_EQ(column(NavigationModel::RaisedRole), (QStringList{"false", "false", "false", "true"}));
+    EXPECT_TRUE(w.warningsRaised());
 
     w.setSearch("Syn");
     w.setAttentionOnly(true);
@@ -154,6 +156,44 @@ TEST_F(WorkspaceViewsTest, NavigationPagesAndCounts)
     EXPECT_EQ(w.entriesCountText(), "3");
     EXPECT_EQ(w.warningCountText(), "1");
     EXPECT_EQ(w.evaluatedCountText(), "0");
+}
+
+// A page click and the report's jump each change several filter fields, and each field is announced once, but
+// the list is filtered, and the table told, only once per action.
+TEST_F(WorkspaceViewsTest, OneActionFiltersOnce)
+{
+    Workspace& w = workspace();
+    w.setSearch("y");
+    w.setEntryFilter(1);
+    w.setAttentionOnly(true);
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        ResultFilter after;
+    };
+    const Case cases[] = {
+        {"page click", [&] { w.navigationModel()->activate(3); }, {EntryCategory::all, true, true, ""}},
+        {"In Liste zeigen", [&] { w.inspect(QString::fromStdString(m_modern)); }, ResultFilter{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultFilter before = w.filter();
+        QSignalSpy filtered(&w, &Workspace::filteredRowsChanged);
+        QSignalSpy search(&w, &Workspace::searchChanged);
+        QSignalSpy attention(&w, &Workspace::attentionOnlyChanged);
+        QSignalSpy warnings(&w, &Workspace::warningsOnlyChanged);
+        QSignalSpy category(&w, &Workspace::entryFilterChanged);
+        QSignalSpy page(&w, &Workspace::pageChanged);
+        c.action();
+        EXPECT_EQ(w.filter(), c.after);
+        EXPECT_EQ(filtered.count(), 1);
+        EXPECT_EQ(search.count(), before.search != c.after.search ? 1 : 0);
+        EXPECT_EQ(attention.count(), before.attentionOnly != c.after.attentionOnly ? 1 : 0);
+        EXPECT_EQ(warnings.count(), before.warningsOnly != c.after.warningsOnly ? 1 : 0);
+        EXPECT_EQ(category.count(), before.entryFilter != c.after.entryFilter ? 1 : 0);
+        EXPECT_EQ(page.count(), 1);
+        w.setSearch("y"); // something for the next action to clear
+    }
 }
 
 TEST_F(WorkspaceViewsTest, ASelectionHiddenByTheFilterStaysSelected)
