@@ -1,8 +1,8 @@
 # Fails when a file includes from a layer above its own. Each layer folder may include its own files and those of
 # the layers below; workspace and fleet stand side by side above manufacturer, app and cli side by side on top,
 # and neither of a pair includes the other. A test folder tests/<layer> keeps to its layer's rule and may also
-# use the test helpers of its own and lower layers and
-# tests/support. Run as: cmake -DSOURCE_DIR=<tree> -P layer_includes.cmake
+# use the test helpers of its own and lower layers and tests/support.
+# Run as: cmake -DSOURCE_DIR=<tree> -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.22)
 
 set(_ranks core 0 inventory 1 manufacturer 2 workspace 3 fleet 3 app 4 cli 4)
