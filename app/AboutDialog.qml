@@ -37,7 +37,8 @@ Dialog {
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64
             source: "qrc:/qt/qml/Kelvara/icons/AppIcon.svg"
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128
+            sourceSize.height: 128
             Accessible.ignored: true
         }
         Label {
@@ -62,7 +63,8 @@ Dialog {
     footer: DialogButtonBox {
         TextButton {
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // The role comes from the platform dialog helper, which Qt 6.4's type description leaves out.
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

@@ -51,7 +51,8 @@ ColumnLayout {
             id: problemText
             readOnly: true
             selectByMouse: true
-            text: problems.workspace.warnings.join("\n")
+            // A string list is a JavaScript array at run time; the lint of Qt 6.4 knows no array methods on it.
+            text: problems.workspace.warnings.join("\n") // qmllint disable type
             font.pixelSize: 10
             color: palette.placeholderText
             Accessible.role: Accessible.StaticText

@@ -56,8 +56,9 @@ Rectangle {
             onActiveFocusChanged: {
                 if (activeFocus) {
                     held = status.workspace.scanPath;
-                    // After the click that gave the focus has placed the cursor.
-                    Qt.callLater(pathText.selectAll);
+                    // After the click that gave the focus has placed the cursor. Qt 6.4 describes callLater as a
+                    // value rather than a method, so the lint is told.
+                    Qt.callLater(pathText.selectAll); // qmllint disable type
                 }
             }
             Accessible.role: Accessible.StaticText

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 
 // Text the user can select and copy (a path, an address, evidence), wrapped to its width; read by a screen
 // reader as the text it shows.

@@ -30,7 +30,8 @@ Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
                 source: "qrc:/qt/qml/Kelvara/icons/AppIcon.svg"
-                sourceSize: Qt.size(88, 88)
+                sourceSize.width: 88
+                sourceSize.height: 88
                 fillMode: Image.Stretch
                 Accessible.ignored: true
             }

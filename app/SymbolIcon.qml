@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kelvara
 
 // One symbol drawn from the icon font. An icon beside its own text is decoration and stays out of the
