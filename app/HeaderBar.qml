@@ -49,18 +49,18 @@ RowLayout {
                 SymbolIcon {
                     symbol: "magnifyingglass"
                     font.pixelSize: 15
-                    color: "white"
+                    color: AppPalette.onEmerald
                 }
                 Label {
                     text: scanButton.text
                     font: scanButton.font
-                    color: "white"
+                    color: AppPalette.onEmerald
                     Accessible.ignored: true
                 }
             }
             background: Rectangle {
                 radius: 9
-                color: header.workspace.canScan ? AppPalette.emerald : "#8e8e93"
+                color: header.workspace.canScan ? AppPalette.emerald : AppPalette.inactiveFill
                 opacity: scanButton.down ? 0.85 : 1
             }
         }

@@ -29,7 +29,7 @@ AbstractButton {
 
     background: Rectangle {
         visible: row.selected
-        color: Qt.rgba(1, 1, 1, 0.105)
+        color: Qt.alpha(AppPalette.sidebarText, 0.105)
         radius: 9
     }
     contentItem: RowLayout {
@@ -40,7 +40,7 @@ AbstractButton {
             symbol: row.symbol
             font.pixelSize: 15
             font.weight: Font.Medium
-            color: row.raised ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
+            color: row.raised ? AppPalette.sidebarAlarm : Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.6)
         }
         Label {
             objectName: "navigationTitle"
@@ -51,7 +51,7 @@ AbstractButton {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 11
             elide: Text.ElideRight
-            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.75)
+            color: Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.75)
             Accessible.ignored: true
         }
         Label {
@@ -59,7 +59,7 @@ AbstractButton {
             text: row.countText
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.5)
+            color: Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.5)
             Accessible.ignored: true
         }
     }

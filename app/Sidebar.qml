@@ -39,7 +39,7 @@ Rectangle {
                 text: "Kelvara"
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
-                color: "white"
+                color: AppPalette.sidebarText
             }
         }
 
@@ -53,7 +53,7 @@ Rectangle {
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1.7
-                color: Qt.rgba(1, 1, 1, 0.35)
+                color: Qt.alpha(AppPalette.sidebarText, 0.35)
             }
             Repeater {
                 model: sidebar.workspace.navigationModel
@@ -77,7 +77,7 @@ Rectangle {
             SymbolIcon {
                 symbol: "lock.shield"
                 font.pixelSize: 23
-                color: Qt.rgba(1, 1, 1, 0.65)
+                color: Qt.alpha(AppPalette.sidebarText, 0.65)
             }
             Label {
                 Layout.fillWidth: true
@@ -85,7 +85,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
                 font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: Qt.alpha(AppPalette.sidebarText, 0.85)
             }
             Label {
                 Layout.fillWidth: true
@@ -94,20 +94,20 @@ Rectangle {
                 font.pixelSize: 11
                 lineHeight: 14 + 3
                 lineHeightMode: Text.FixedHeight
-                color: Qt.rgba(1, 1, 1, 0.4)
+                color: Qt.alpha(AppPalette.sidebarText, 0.4)
             }
             Label {
                 text: "macOS 28"
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.6)
+                color: Qt.alpha(AppPalette.sidebarText, 0.6)
                 leftPadding: 10
                 rightPadding: 10
                 topPadding: 6
                 bottomPadding: 6
                 background: Rectangle {
                     radius: height / 2
-                    color: Qt.rgba(1, 1, 1, 0.06)
+                    color: Qt.alpha(AppPalette.sidebarText, 0.06)
                 }
             }
         }

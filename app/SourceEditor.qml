@@ -12,7 +12,6 @@ ColumnLayout {
     property string appName
     // The valid address in the field, trimmed; empty while there is none.
     readonly property string address: SourceAddress.validated(field.text)
-    readonly property color alarm: "#ff3b30"
 
     signal saved(string address)
     signal removed
@@ -66,7 +65,7 @@ ColumnLayout {
         visible: field.text !== "" && editor.address === ""
         text: "Eine gültige HTTPS-Adresse ohne Zugangsdaten eingeben."
         font.pixelSize: 10
-        color: editor.alarm
+        color: AppPalette.red
         wrapMode: Text.Wrap
     }
     Label {

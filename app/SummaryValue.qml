@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvara
 
 // One headline number with its label; the warning tile's number turns red above zero.
 ColumnLayout {
@@ -17,7 +18,7 @@ ColumnLayout {
         text: tile.countText
         font.pixelSize: 25
         font.weight: Font.Medium
-        color: tile.raised ? "#ff3b30" : palette.windowText
+        color: tile.raised ? AppPalette.alarm : palette.windowText
         Accessible.description: tile.label
     }
     Label {

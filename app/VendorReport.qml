@@ -12,7 +12,6 @@ ColumnLayout {
     property VendorReportModel entries
     property bool cancelled
     readonly property string title: cancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
-    readonly property color alarm: "#ff3b30"
 
     signal inspect(string entryId)
     signal openLink(string address)
@@ -99,7 +98,7 @@ ColumnLayout {
                         visible: card.incompatible
                         symbol: "exclamationmark.triangle.fill"
                         font.pixelSize: 14
-                        color: report.alarm
+                        color: AppPalette.red
                     }
                     Label {
                         Layout.fillWidth: true
@@ -118,7 +117,7 @@ ColumnLayout {
                 Label {
                     Layout.fillWidth: true
                     text: card.statusText
-                    color: card.incompatible ? report.alarm : palette.windowText
+                    color: card.incompatible ? AppPalette.red : palette.windowText
                     wrapMode: Text.Wrap
                 }
                 LinkButton {
