@@ -44,19 +44,19 @@ Dialog {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: about.applicationName
-            font.pixelSize: 15
+            font.pixelSize: Typography.headline
             font.weight: Font.DemiBold
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Version " + about.applicationVersion + " (" + about.version + ")"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: about.credits
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
         }
     }

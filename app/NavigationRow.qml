@@ -38,7 +38,7 @@ AbstractButton {
             objectName: "navigationIcon"
             Layout.preferredWidth: 20
             symbol: row.symbol
-            font.pixelSize: 15
+            font.pixelSize: Typography.mediumSymbol
             font.weight: Font.Medium
             color: row.raised ? AppPalette.sidebarAlarm : Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.6)
         }
@@ -46,7 +46,7 @@ AbstractButton {
             objectName: "navigationTitle"
             Layout.fillWidth: true
             text: row.title
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: row.selected ? Font.DemiBold : Font.Normal
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 11
@@ -57,7 +57,7 @@ AbstractButton {
         Label {
             objectName: "navigationCount"
             text: row.countText
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             font.weight: Font.Medium
             color: Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.5)
             Accessible.ignored: true

@@ -25,14 +25,14 @@ Rectangle {
         SymbolIcon {
             objectName: "scanStatusIcon"
             symbol: status.workspace.scanPaused ? "pause.circle.fill" : "magnifyingglass"
-            font.pixelSize: 16
+            font.pixelSize: Typography.symbol
             color: AppPalette.emerald
         }
         Label {
             Layout.minimumWidth: 100
             Layout.maximumWidth: 190
             text: status.workspace.scanStatusText
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -49,7 +49,7 @@ Rectangle {
             readOnly: true
             selectByMouse: true
             clip: true
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
             selectionColor: palette.highlight
             selectedTextColor: palette.highlightedText
@@ -78,12 +78,12 @@ Rectangle {
         }
         Label {
             text: status.workspace.scanCountersText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
         }
         SymbolButton {
             text: status.workspace.pauseRequested ? "Fortsetzen" : "Pause"
             symbol: status.workspace.pauseRequested ? "play.fill" : "pause.fill"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
             onClicked: status.workspace.togglePause()
@@ -91,7 +91,7 @@ Rectangle {
         SymbolButton {
             text: "Abbrechen"
             symbol: "stop.fill"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
             onClicked: status.workspace.cancelScan()

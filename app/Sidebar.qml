@@ -37,7 +37,7 @@ Rectangle {
             }
             Label {
                 text: "Kelvara"
-                font.pixelSize: 18
+                font.pixelSize: Typography.brand
                 font.weight: Font.DemiBold
                 color: AppPalette.sidebarText
             }
@@ -50,7 +50,7 @@ Rectangle {
                 Layout.leftMargin: 12
                 Layout.bottomMargin: 7
                 text: "DEIN MAC"
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1.7
                 color: Qt.alpha(AppPalette.sidebarText, 0.35)
@@ -76,14 +76,14 @@ Rectangle {
             spacing: 12
             SymbolIcon {
                 symbol: "lock.shield"
-                font.pixelSize: 23
+                font.pixelSize: Typography.sidebarSymbol
                 color: Qt.alpha(AppPalette.sidebarText, 0.65)
             }
             Label {
                 Layout.fillWidth: true
                 text: "Deine Dateien bleiben,\nwo sie sind."
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                font.pixelSize: Typography.body
                 font.weight: Font.Medium
                 color: Qt.alpha(AppPalette.sidebarText, 0.85)
             }
@@ -91,14 +91,14 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Die Prüfung liest nur.\nKeine Änderungen an deinen Apps."
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: Typography.footnote
                 lineHeight: 14 + 3
                 lineHeightMode: Text.FixedHeight
                 color: Qt.alpha(AppPalette.sidebarText, 0.4)
             }
             Label {
                 text: "macOS 28"
-                font.pixelSize: 11
+                font.pixelSize: Typography.footnote
                 font.weight: Font.Medium
                 color: Qt.alpha(AppPalette.sidebarText, 0.6)
                 leftPadding: 10

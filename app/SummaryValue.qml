@@ -16,14 +16,14 @@ ColumnLayout {
     Label {
         objectName: "summaryNumber"
         text: tile.countText
-        font.pixelSize: 25
+        font.pixelSize: Typography.largeTitle
         font.weight: Font.Medium
         color: tile.raised ? AppPalette.alarm : palette.windowText
         Accessible.description: tile.label
     }
     Label {
         text: tile.label
-        font.pixelSize: 11
+        font.pixelSize: Typography.footnote
         color: palette.placeholderText
     }
 }

@@ -11,7 +11,7 @@ Text {
 
     color: palette.windowText
     font.family: Symbols.fontFamily
-    font.pixelSize: 16
+    font.pixelSize: Typography.symbol
     text: Symbols.glyph(symbol)
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

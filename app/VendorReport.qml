@@ -27,13 +27,13 @@ ColumnLayout {
 
     Label {
         text: report.title
-        font.pixelSize: 17
+        font.pixelSize: Typography.title
         font.bold: true
     }
     Label {
         Layout.fillWidth: true
         text: report.entries.reportCountsText
-        font.pixelSize: 12
+        font.pixelSize: Typography.callout
         wrapMode: Text.Wrap
     }
     RowLayout {
@@ -43,7 +43,7 @@ ColumnLayout {
         SymbolIcon {
             Layout.alignment: Qt.AlignTop
             symbol: "info.circle"
-            font.pixelSize: 15
+            font.pixelSize: Typography.mediumSymbol
         }
         Label {
             Layout.fillWidth: true
@@ -54,7 +54,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: "Quellen sind für Adobe, Microsoft Office und Zoom hinterlegt. Weitere offizielle Support-Seiten kannst du in den Eintragsdetails über „Quelle ändern“ ergänzen. Fehlende Angaben bestätigen keine Kompatibilität."
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }
@@ -97,7 +97,7 @@ ColumnLayout {
                     SymbolIcon {
                         visible: card.incompatible
                         symbol: "exclamationmark.triangle.fill"
-                        font.pixelSize: 14
+                        font.pixelSize: Typography.smallSymbol
                         color: AppPalette.red
                     }
                     Label {
@@ -108,7 +108,7 @@ ColumnLayout {
                     }
                     TextButton {
                         text: "In Liste zeigen"
-                        font.pixelSize: 11
+                        font.pixelSize: Typography.footnote
                         topPadding: 2
                         bottomPadding: 2
                         onClicked: report.inspect(card.entryId)
@@ -124,14 +124,14 @@ ColumnLayout {
                     Layout.maximumWidth: content.width
                     visible: card.link !== ""
                     text: card.link
-                    font.pixelSize: 10
+                    font.pixelSize: Typography.caption
                     onClicked: report.openLink(card.link)
                 }
                 Label {
                     Layout.fillWidth: true
                     visible: card.note !== ""
                     text: card.note
-                    font.pixelSize: 10
+                    font.pixelSize: Typography.caption
                     color: palette.placeholderText
                     wrapMode: Text.Wrap
                 }
