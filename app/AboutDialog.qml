@@ -37,32 +37,34 @@ Dialog {
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64
             source: "qrc:/qt/qml/Kelvara/icons/AppIcon.svg"
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128
+            sourceSize.height: 128
             Accessible.ignored: true
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: about.applicationName
-            font.pixelSize: 15
+            font.pixelSize: Typography.headline
             font.weight: Font.DemiBold
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Version " + about.applicationVersion + " (" + about.version + ")"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: about.credits
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
         }
     }
     footer: DialogButtonBox {
         TextButton {
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // The role comes from the platform dialog helper, which Qt 6.4's type description leaves out.
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

@@ -18,7 +18,7 @@ ColumnLayout {
         objectName: "accessProblemsDisclosure"
         checkable: true
         text: problems.workspace.accessProblemsTitle
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.checkable: true
@@ -29,7 +29,7 @@ ColumnLayout {
             Label {
                 text: "\u25B8"
                 rotation: disclosure.checked ? 90 : 0
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 color: palette.placeholderText
                 Accessible.ignored: true
             }
@@ -51,8 +51,9 @@ ColumnLayout {
             id: problemText
             readOnly: true
             selectByMouse: true
-            text: problems.workspace.warnings.join("\n")
-            font.pixelSize: 10
+            // A string list is a JavaScript array at run time; the lint of Qt 6.4 knows no array methods on it.
+            text: problems.workspace.warnings.join("\n") // qmllint disable type
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
             Accessible.role: Accessible.StaticText
             Accessible.name: text

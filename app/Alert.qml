@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelvara
 
 // A window-wide alert driven by a workspace field: it opens and closes with `shown`; whoever drives it clears
 // the field in `onClosed`, which every way of closing passes through.

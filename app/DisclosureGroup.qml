@@ -35,13 +35,13 @@ ColumnLayout {
             spacing: 4
             SymbolIcon {
                 symbol: group.expanded ? "chevron.down" : "chevron.right"
-                font.pixelSize: 14
+                font.pixelSize: Typography.smallSymbol
                 color: palette.placeholderText
             }
             Label {
                 Layout.fillWidth: true
                 text: group.label
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 wrapMode: Text.Wrap
                 Accessible.ignored: true
             }
@@ -58,6 +58,6 @@ ColumnLayout {
         Layout.leftMargin: 18
         text: group.content
         font.family: "monospace"
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
     }
 }

@@ -25,14 +25,14 @@ ColumnLayout {
             visible: entry.details.warned
             Layout.rightMargin: 4
             symbol: "exclamationmark.triangle.fill"
-            font.pixelSize: 14
+            font.pixelSize: Typography.smallSymbol
             color: AppPalette.red
         }
         Label {
             visible: entry.details.warned
             Layout.rightMargin: 8
             text: "Warnung"
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: Font.DemiBold
             color: AppPalette.red
             Accessible.role: Accessible.StaticText
@@ -44,7 +44,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.rightMargin: 8
             text: entry.details.title
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             Accessible.role: Accessible.Heading
@@ -52,7 +52,7 @@ ColumnLayout {
         }
         TextButton {
             text: "Im Finder zeigen"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             onClicked: entry.reveal(entry.details.id)
         }
     }
@@ -61,7 +61,7 @@ ColumnLayout {
         objectName: "detailsLocation"
         Layout.fillWidth: true
         text: entry.details.location
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
     }
 
     AdviceText {
@@ -81,7 +81,7 @@ ColumnLayout {
         SymbolIcon {
             Layout.alignment: Qt.AlignTop
             symbol: "exclamationmark.triangle.fill"
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             color: AppPalette.red
         }
         AdviceText {

@@ -30,7 +30,7 @@ RowLayout {
             spacing: 8
             SymbolIcon {
                 symbol: "magnifyingglass"
-                font.pixelSize: 15
+                font.pixelSize: Typography.mediumSymbol
                 color: palette.placeholderText
             }
             TextField {
@@ -39,7 +39,7 @@ RowLayout {
                 Layout.fillWidth: true
                 placeholderText: "Einträge durchsuchen"
                 text: bar.workspace.search
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 padding: 0
                 background: null
                 onTextEdited: bar.workspace.search = text
@@ -55,7 +55,7 @@ RowLayout {
     CheckBox {
         text: "Nur Prüfbedarf"
         palette.window: AppPalette.indicatorBase
-        font.pixelSize: 11
+        font.pixelSize: Typography.footnote
         checked: bar.workspace.attentionOnly
         onToggled: bar.workspace.attentionOnly = checked
         Accessible.role: Accessible.CheckBox

@@ -14,7 +14,7 @@ ColumnLayout {
     RowLayout {
         Label {
             text: "Lokaler Scan · Online-Prüfung nur per Klick · keine App-Dateien hochgeladen"
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
         }
         Item {
@@ -22,7 +22,7 @@ ColumnLayout {
         }
         LinkButton {
             text: AppInfo.copyrightNotice
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             onClicked: footer.workspace.openLink(AppInfo.makerSite)
         }
     }
@@ -31,7 +31,7 @@ ColumnLayout {
             text: "Apple-Informationen zu Intel-Apps und Rosetta"
             symbol: "arrow.up.right.square"
             help: "Öffnet Apples Informationen zur Zukunft von Intel-Apps und Rosetta im Browser."
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             onClicked: footer.workspace.openLink(AppInfo.rosettaArticle)
         }
         Item {
@@ -39,7 +39,7 @@ ColumnLayout {
         }
         Label {
             text: "Version " + AppInfo.version + " · Build " + AppInfo.build
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
         }
     }

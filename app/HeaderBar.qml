@@ -14,12 +14,12 @@ RowLayout {
         spacing: 5
         Label {
             text: "Kompatibilität prüfen"
-            font.pixelSize: 25
+            font.pixelSize: Typography.largeTitle
             font.weight: Font.DemiBold
         }
         Label {
             text: "Bereit für den nächsten macOS-Schritt."
-            font.pixelSize: 12
+            font.pixelSize: Typography.callout
             color: palette.placeholderText
         }
     }
@@ -41,26 +41,26 @@ RowLayout {
             rightPadding: 14
             topPadding: 10
             bottomPadding: 10
-            font.pixelSize: 12
+            font.pixelSize: Typography.callout
             font.weight: Font.DemiBold
             onClicked: header.workspace.scan()
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon {
                     symbol: "magnifyingglass"
-                    font.pixelSize: 15
-                    color: "white"
+                    font.pixelSize: Typography.mediumSymbol
+                    color: AppPalette.onEmerald
                 }
                 Label {
                     text: scanButton.text
                     font: scanButton.font
-                    color: "white"
+                    color: AppPalette.onEmerald
                     Accessible.ignored: true
                 }
             }
             background: Rectangle {
                 radius: 9
-                color: header.workspace.canScan ? AppPalette.emerald : "#8e8e93"
+                color: header.workspace.canScan ? AppPalette.emerald : AppPalette.inactiveFill
                 opacity: scanButton.down ? 0.85 : 1
             }
         }

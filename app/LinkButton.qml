@@ -37,7 +37,7 @@ Item {
         SymbolIcon {
             visible: link.symbol !== ""
             symbol: link.symbol
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             color: AppPalette.link
         }
         Label {
@@ -45,7 +45,7 @@ Item {
             Layout.fillWidth: true
             text: link.text
             elide: Text.ElideMiddle
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             font.underline: hover.hovered || link.activeFocus
             color: AppPalette.link
             Accessible.ignored: true

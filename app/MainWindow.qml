@@ -22,11 +22,15 @@ ApplicationWindow {
     color: AppPalette.canvas
     palette.highlight: AppPalette.emerald
 
-    // The text field the edit commands act on: the one that has the keyboard focus, if any.
+    // The text field the edit commands act on: the one that has the keyboard focus, if any. A TextInput or a
+    // TextEdit: both have the members the commands use, but no type in common that declares them, so the lint,
+    // which sees only an Item, is told so on each line that reaches them.
     readonly property Item editable: activeFocusItem instanceof TextInput || activeFocusItem instanceof TextEdit
                                      ? activeFocusItem : null
 
     // The window's commands, once; the menu bar shows them (the in-window bar here, the global one on macOS).
+    // `StandardKey` comes from a value type whose enumeration the lint of Qt 6.4 cannot resolve; it is there at run
+    // time, so each shortcut that uses it tells the lint.
     // Quitting and closing have their keys named: not every desktop's key table has them (Ctrl is Cmd on macOS).
     readonly property list<Action> applicationCommands: [
         Action {
@@ -42,7 +46,7 @@ ApplicationWindow {
     readonly property list<Action> fileCommands: [
         Action {
             text: "Neues Fenster"
-            shortcut: StandardKey.New
+            shortcut: StandardKey.New // qmllint disable unqualified
             onTriggered: window.application.openWindow()
         },
         Action {
@@ -56,31 +60,31 @@ ApplicationWindow {
     readonly property list<Action> editCommands: [
         Action {
             text: "Ausschneiden"
-            shortcut: StandardKey.Cut
-            enabled: window.editable !== null && !window.editable.readOnly && window.editable.selectedText !== ""
-            onTriggered: window.editable.cut()
+            shortcut: StandardKey.Cut // qmllint disable unqualified
+            enabled: window.editable !== null && !window.editable.readOnly && window.editable.selectedText !== "" // qmllint disable type
+            onTriggered: window.editable.cut() // qmllint disable type
         },
         Action {
             text: "Kopieren"
-            shortcut: StandardKey.Copy
-            enabled: window.editable !== null && window.editable.selectedText !== ""
-            onTriggered: window.editable.copy()
+            shortcut: StandardKey.Copy // qmllint disable unqualified
+            enabled: window.editable !== null && window.editable.selectedText !== "" // qmllint disable type
+            onTriggered: window.editable.copy() // qmllint disable type
         },
         Action {
             text: "Einfügen"
-            shortcut: StandardKey.Paste
-            enabled: window.editable !== null && window.editable.canPaste
-            onTriggered: window.editable.paste()
+            shortcut: StandardKey.Paste // qmllint disable unqualified
+            enabled: window.editable !== null && window.editable.canPaste // qmllint disable type
+            onTriggered: window.editable.paste() // qmllint disable type
         },
         Action {
             text: "Alles auswählen"
-            shortcut: StandardKey.SelectAll
-            enabled: window.editable !== null && window.editable.text !== ""
-            onTriggered: window.editable.selectAll()
+            shortcut: StandardKey.SelectAll // qmllint disable unqualified
+            enabled: window.editable !== null && window.editable.text !== "" // qmllint disable type
+            onTriggered: window.editable.selectAll() // qmllint disable type
         },
         Action {
             text: "Suchen"
-            shortcut: StandardKey.Find
+            shortcut: StandardKey.Find // qmllint disable unqualified
             onTriggered: workspaceColumn.focusSearch()
         }
     ]
@@ -95,17 +99,19 @@ ApplicationWindow {
     MenuBar {
         id: inWindowMenu
         visible: Qt.platform.os !== "osx"
+        // The lint of Qt 6.4 takes a QML list<Action> for another type than the list property of the same
+        // declaration it is assigned to.
         CommandMenu {
             title: "Kelvara"
-            commands: window.applicationCommands
+            commands: window.applicationCommands // qmllint disable type
         }
         CommandMenu {
             title: "Ablage"
-            commands: window.fileCommands
+            commands: window.fileCommands // qmllint disable type
         }
         CommandMenu {
             title: "Bearbeiten"
-            commands: window.editCommands
+            commands: window.editCommands // qmllint disable type
         }
     }
 
@@ -127,6 +133,8 @@ ApplicationWindow {
         }
     }
 
+    // The button roles come from the platform dialog helper, which Qt 6.4's type description of DialogButtonBox
+    // leaves out; the lint is told on each line that names one.
     Alert {
         objectName: "exportFailedAlert"
         title: "Export fehlgeschlagen"
@@ -135,7 +143,7 @@ ApplicationWindow {
         onClosed: window.workspace.acknowledgeExportError()
         TextButton {
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 
@@ -147,7 +155,7 @@ ApplicationWindow {
         onClosed: window.workspace.sourceSaveFailed = false
         TextButton {
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 
@@ -159,12 +167,12 @@ ApplicationWindow {
         onClosed: window.workspace.showScanRequired = false
         TextButton {
             text: "Mac jetzt prüfen"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: window.workspace.scan()
         }
         TextButton {
             text: "Schließen"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
     }
 

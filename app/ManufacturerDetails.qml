@@ -26,19 +26,19 @@ ColumnLayout {
             Layout.fillWidth: true
             color: palette.windowText
             text: "Herstellerangaben · macOS 28"
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
         TextButton {
             text: "Quelle ändern …"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             onClicked: vendor.edit()
         }
         TextButton {
             text: "Diesen Eintrag online prüfen"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             enabled: vendor.details.hasSource
             onClicked: vendor.check()
         }
@@ -62,14 +62,14 @@ ColumnLayout {
             SymbolIcon {
                 visible: vendor.details.findingIncompatible
                 symbol: "exclamationmark.triangle.fill"
-                font.pixelSize: 13
+                font.pixelSize: Typography.body
                 color: AppPalette.red
             }
             Label {
                 objectName: "findingStatus"
                 Layout.fillWidth: true
                 text: vendor.details.findingStatus
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 font.bold: true
                 color: vendor.details.findingIncompatible ? AppPalette.red : palette.text
                 Accessible.role: Accessible.StaticText
@@ -77,7 +77,7 @@ ColumnLayout {
             }
             Label {
                 text: vendor.details.checkedAtText
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 color: vendor.secondary
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -111,7 +111,7 @@ ColumnLayout {
             spacing: 6
             Label {
                 text: vendor.details.sourceLabel
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -124,7 +124,7 @@ ColumnLayout {
         SelectableText {
             Layout.fillWidth: true
             text: vendor.details.sourceUrlText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: vendor.secondary
         }
     }
@@ -132,7 +132,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: "Automatischer Textabgleich, keine verbindliche Freigabe. Tabellen, Versionsbereiche, JavaScript-Seiten und nicht zuordenbare Aussagen erfordern eine manuelle Prüfung. Keine Aussage gefunden ≠ kompatibel."
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: vendor.secondary
         wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText

@@ -29,7 +29,7 @@ AbstractButton {
 
     background: Rectangle {
         visible: row.selected
-        color: Qt.rgba(1, 1, 1, 0.105)
+        color: Qt.alpha(AppPalette.sidebarText, 0.105)
         radius: 9
     }
     contentItem: RowLayout {
@@ -38,28 +38,28 @@ AbstractButton {
             objectName: "navigationIcon"
             Layout.preferredWidth: 20
             symbol: row.symbol
-            font.pixelSize: 15
+            font.pixelSize: Typography.mediumSymbol
             font.weight: Font.Medium
-            color: row.raised ? Qt.rgba(1.0, 0.55, 0.5, 1) : Qt.rgba(1, 1, 1, row.selected ? 1 : 0.6)
+            color: row.raised ? AppPalette.sidebarAlarm : Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.6)
         }
         Label {
             objectName: "navigationTitle"
             Layout.fillWidth: true
             text: row.title
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: row.selected ? Font.DemiBold : Font.Normal
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 11
             elide: Text.ElideRight
-            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.75)
+            color: Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.75)
             Accessible.ignored: true
         }
         Label {
             objectName: "navigationCount"
             text: row.countText
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, row.selected ? 1 : 0.5)
+            color: Qt.alpha(AppPalette.sidebarText, row.selected ? 1 : 0.5)
             Accessible.ignored: true
         }
     }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kelvara
 
@@ -57,7 +56,7 @@ Rectangle {
                 Layout.leftMargin: 8
                 symbol: row.symbol
                 label: row.symbolLabel
-                font.pixelSize: 15
+                font.pixelSize: Typography.mediumSymbol
                 color: row.quiet
             }
             Text {
@@ -65,7 +64,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.rightMargin: 8
                 text: row.name
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 font.weight: Font.Medium
                 color: row.ink
                 elide: Text.ElideRight
@@ -106,7 +105,7 @@ Rectangle {
         TableCell {
             width: row.fixedWidths[4]
             text: row.architectures
-            font.pixelSize: 12
+            font.pixelSize: Typography.callout
             color: row.quiet
         }
     }

@@ -20,13 +20,13 @@ ColumnLayout {
         spacing: 8
         Label {
             text: results.workspace.tableTitle
-            font.pixelSize: 15
+            font.pixelSize: Typography.headline
             font.weight: Font.DemiBold
         }
         Label {
             objectName: "filteredCount"
             text: results.workspace.filteredCountText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
         }
         Item {

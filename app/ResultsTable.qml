@@ -46,7 +46,7 @@ Rectangle {
                     topPadding: 4
                     bottomPadding: 6
                     text: modelData
-                    font.pixelSize: 11
+                    font.pixelSize: Typography.footnote
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 9
                     font.weight: Font.Medium
@@ -110,7 +110,7 @@ Rectangle {
             SymbolIcon {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: "checkmark.shield"
-                font.pixelSize: 38
+                font.pixelSize: Typography.emptySymbol
                 font.weight: Font.ExtraLight
                 color: AppPalette.emerald
             }
@@ -118,7 +118,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 color: palette.windowText
                 text: table.workspace.scanned ? "Keine Einträge gefunden" : "Ein klarer Blick auf deine Apps."
-                font.pixelSize: 20
+                font.pixelSize: Typography.emptyTitle
                 font.weight: Font.Medium
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -127,7 +127,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 text: "Starte eine Prüfung, um Intel-Apps und mögliche\nKompatibilitätsprobleme zu finden."
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(fontInfo.pixelSize * 1.2) + 4
                 color: palette.placeholderText

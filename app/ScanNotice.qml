@@ -14,13 +14,13 @@ RowLayout {
     SymbolIcon {
         objectName: "noticeIcon"
         symbol: notice.workspace.hasWarnings ? "info.circle" : "checkmark.circle"
-        font.pixelSize: 13
+        font.pixelSize: Typography.body
         color: palette.placeholderText
     }
     Label {
         Layout.fillWidth: true
         text: notice.workspace.scanNotice
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }

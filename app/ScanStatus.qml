@@ -25,14 +25,14 @@ Rectangle {
         SymbolIcon {
             objectName: "scanStatusIcon"
             symbol: status.workspace.scanPaused ? "pause.circle.fill" : "magnifyingglass"
-            font.pixelSize: 16
+            font.pixelSize: Typography.symbol
             color: AppPalette.emerald
         }
         Label {
             Layout.minimumWidth: 100
             Layout.maximumWidth: 190
             text: status.workspace.scanStatusText
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -49,15 +49,16 @@ Rectangle {
             readOnly: true
             selectByMouse: true
             clip: true
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
             color: palette.placeholderText
             selectionColor: palette.highlight
             selectedTextColor: palette.highlightedText
             onActiveFocusChanged: {
                 if (activeFocus) {
                     held = status.workspace.scanPath;
-                    // After the click that gave the focus has placed the cursor.
-                    Qt.callLater(pathText.selectAll);
+                    // After the click that gave the focus has placed the cursor. Qt 6.4 describes callLater as a
+                    // value rather than a method, so the lint is told.
+                    Qt.callLater(pathText.selectAll); // qmllint disable type
                 }
             }
             Accessible.role: Accessible.StaticText
@@ -77,12 +78,12 @@ Rectangle {
         }
         Label {
             text: status.workspace.scanCountersText
-            font.pixelSize: 10
+            font.pixelSize: Typography.caption
         }
         SymbolButton {
             text: status.workspace.pauseRequested ? "Fortsetzen" : "Pause"
             symbol: status.workspace.pauseRequested ? "play.fill" : "pause.fill"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
             onClicked: status.workspace.togglePause()
@@ -90,7 +91,7 @@ Rectangle {
         SymbolButton {
             text: "Abbrechen"
             symbol: "stop.fill"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
             onClicked: status.workspace.cancelScan()

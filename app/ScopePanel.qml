@@ -26,7 +26,7 @@ PanelSurface {
                     objectName: "scopeIcon"
                     anchors.centerIn: parent
                     symbol: panel.wide ? "internaldrive" : "folder.badge.gearshape"
-                    font.pixelSize: 22
+                    font.pixelSize: Typography.panelSymbol
                     color: AppPalette.emerald
                 }
             }
@@ -35,14 +35,14 @@ PanelSurface {
                 spacing: 4
                 Label {
                     text: panel.wide ? "Erweiterte Suche" : "Standardprüfung"
-                    font.pixelSize: 13
+                    font.pixelSize: Typography.body
                     font.weight: Font.DemiBold
                 }
                 Label {
                     Layout.fillWidth: true
                     text: panel.wide ? "Alle üblichen lokalen Software-Orte – persönliche Ordner nur nach Auswahl."
                                      : "Programmordner und bekannte Installationsorte für Plugins und Erweiterungen."
-                    font.pixelSize: 12
+                    font.pixelSize: Typography.callout
                     color: palette.placeholderText
                     wrapMode: Text.Wrap
                 }
@@ -52,7 +52,7 @@ PanelSurface {
             Label {
                 objectName: "scopeSwitchLabel"
                 text: scopeSwitch.label
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 enabled: scopeSwitch.enabled
                 Accessible.ignored: true
                 TapHandler {
@@ -87,19 +87,19 @@ PanelSurface {
             spacing: 8
             SymbolIcon {
                 symbol: "info.circle"
-                font.pixelSize: 12
+                font.pixelSize: Typography.callout
                 color: palette.placeholderText
             }
             Label {
                 text: panel.wide ? "Ohne automatische Suche in Dokumenten, Schreibtisch, Downloads, Fotos und Cloud. Weitere Software-Ordner gezielt hinzufügen."
                                  : "Nur lesend. Weitere Installationsorte über „Ordner hinzufügen“. Herstellerangaben werden separat online geprüft."
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 color: palette.placeholderText
             }
             Label {
                 visible: text !== ""
                 text: panel.workspace.extraRootsText
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 font.weight: Font.DemiBold
                 color: palette.placeholderText
             }

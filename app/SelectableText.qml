@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import Kelvara
 
 // Text the user can select and copy (a path, an address, evidence), wrapped to its width; read by a screen
 // reader as the text it shows.
@@ -11,7 +11,7 @@ TextEdit {
     color: palette.text
     selectionColor: palette.highlight
     selectedTextColor: palette.highlightedText
-    font.pixelSize: 12
+    font.pixelSize: Typography.callout
     activeFocusOnTab: false
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Kelvara
 
 // Where a window-wide sheet appears while its workspace field is set; closing it in any way runs `onClosed`,
 // where the field is cleared. The sheet's own view is set as `contentItem`; it shows its own title and takes

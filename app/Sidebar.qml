@@ -30,15 +30,16 @@ Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
                 source: "qrc:/qt/qml/Kelvara/icons/AppIcon.svg"
-                sourceSize: Qt.size(88, 88)
+                sourceSize.width: 88
+                sourceSize.height: 88
                 fillMode: Image.Stretch
                 Accessible.ignored: true
             }
             Label {
                 text: "Kelvara"
-                font.pixelSize: 18
+                font.pixelSize: Typography.brand
                 font.weight: Font.DemiBold
-                color: "white"
+                color: AppPalette.sidebarText
             }
         }
 
@@ -49,10 +50,10 @@ Rectangle {
                 Layout.leftMargin: 12
                 Layout.bottomMargin: 7
                 text: "DEIN MAC"
-                font.pixelSize: 10
+                font.pixelSize: Typography.caption
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1.7
-                color: Qt.rgba(1, 1, 1, 0.35)
+                color: Qt.alpha(AppPalette.sidebarText, 0.35)
             }
             Repeater {
                 model: sidebar.workspace.navigationModel
@@ -75,38 +76,38 @@ Rectangle {
             spacing: 12
             SymbolIcon {
                 symbol: "lock.shield"
-                font.pixelSize: 23
-                color: Qt.rgba(1, 1, 1, 0.65)
+                font.pixelSize: Typography.sidebarSymbol
+                color: Qt.alpha(AppPalette.sidebarText, 0.65)
             }
             Label {
                 Layout.fillWidth: true
                 text: "Deine Dateien bleiben,\nwo sie sind."
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                font.pixelSize: Typography.body
                 font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: Qt.alpha(AppPalette.sidebarText, 0.85)
             }
             Label {
                 Layout.fillWidth: true
                 text: "Die Prüfung liest nur.\nKeine Änderungen an deinen Apps."
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: Typography.footnote
                 lineHeight: 14 + 3
                 lineHeightMode: Text.FixedHeight
-                color: Qt.rgba(1, 1, 1, 0.4)
+                color: Qt.alpha(AppPalette.sidebarText, 0.4)
             }
             Label {
                 text: "macOS 28"
-                font.pixelSize: 11
+                font.pixelSize: Typography.footnote
                 font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.6)
+                color: Qt.alpha(AppPalette.sidebarText, 0.6)
                 leftPadding: 10
                 rightPadding: 10
                 topPadding: 6
                 bottomPadding: 6
                 background: Rectangle {
                     radius: height / 2
-                    color: Qt.rgba(1, 1, 1, 0.06)
+                    color: Qt.alpha(AppPalette.sidebarText, 0.06)
                 }
             }
         }

@@ -12,7 +12,6 @@ ColumnLayout {
     property string appName
     // The valid address in the field, trimmed; empty while there is none.
     readonly property string address: SourceAddress.validated(field.text)
-    readonly property color alarm: "#ff3b30"
 
     signal saved(string address)
     signal removed
@@ -40,7 +39,7 @@ ColumnLayout {
         id: title
         Layout.fillWidth: true
         text: "Herstellerquelle für " + editor.appName
-        font.pixelSize: 17
+        font.pixelSize: Typography.title
         font.bold: true
         wrapMode: Text.Wrap
     }
@@ -65,14 +64,14 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: field.text !== "" && editor.address === ""
         text: "Eine gültige HTTPS-Adresse ohne Zugangsdaten eingeben."
-        font.pixelSize: 10
-        color: editor.alarm
+        font.pixelSize: Typography.caption
+        color: AppPalette.red
         wrapMode: Text.Wrap
     }
     Label {
         Layout.fillWidth: true
         text: "Beim Abruf erhält die Website die üblichen Verbindungsdaten (z. B. IP-Adresse). App-Dateien, lokale Pfade und die Programmliste werden nicht gesendet. Es werden keine Anmeldedaten oder Browser-Cookies verwendet."
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }

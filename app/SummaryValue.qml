@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvara
 
 // One headline number with its label; the warning tile's number turns red above zero.
 ColumnLayout {
@@ -15,14 +16,14 @@ ColumnLayout {
     Label {
         objectName: "summaryNumber"
         text: tile.countText
-        font.pixelSize: 25
+        font.pixelSize: Typography.largeTitle
         font.weight: Font.Medium
-        color: tile.raised ? "#ff3b30" : palette.windowText
+        color: tile.raised ? AppPalette.alarm : palette.windowText
         Accessible.description: tile.label
     }
     Label {
         text: tile.label
-        font.pixelSize: 11
+        font.pixelSize: Typography.footnote
         color: palette.placeholderText
     }
 }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kelvara
 
 // One symbol drawn from the icon font. An icon beside its own text is decoration and stays out of the
@@ -12,7 +11,7 @@ Text {
 
     color: palette.windowText
     font.family: Symbols.fontFamily
-    font.pixelSize: 16
+    font.pixelSize: Typography.symbol
     text: Symbols.glyph(symbol)
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

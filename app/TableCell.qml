@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Kelvara
 
 // A text cell of the results table: one line, cut at the end, named for a screen reader by its text; with
 // `help`, shown when the pointer rests on it. A plain text item, so that the cell role stays (Qt's controls put
@@ -12,7 +13,7 @@ Text {
     leftPadding: 6
     rightPadding: 6
     verticalAlignment: Text.AlignVCenter
-    font.pixelSize: 11
+    font.pixelSize: Typography.footnote
     elide: Text.ElideRight
     maximumLineCount: 1
     Accessible.role: Accessible.Cell

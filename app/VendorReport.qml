@@ -12,7 +12,6 @@ ColumnLayout {
     property VendorReportModel entries
     property bool cancelled
     readonly property string title: cancelled ? "Herstellerprüfung abgebrochen" : "Ergebnis der Herstellerprüfung"
-    readonly property color alarm: "#ff3b30"
 
     signal inspect(string entryId)
     signal openLink(string address)
@@ -28,13 +27,13 @@ ColumnLayout {
 
     Label {
         text: report.title
-        font.pixelSize: 17
+        font.pixelSize: Typography.title
         font.bold: true
     }
     Label {
         Layout.fillWidth: true
         text: report.entries.reportCountsText
-        font.pixelSize: 12
+        font.pixelSize: Typography.callout
         wrapMode: Text.Wrap
     }
     RowLayout {
@@ -44,7 +43,7 @@ ColumnLayout {
         SymbolIcon {
             Layout.alignment: Qt.AlignTop
             symbol: "info.circle"
-            font.pixelSize: 15
+            font.pixelSize: Typography.mediumSymbol
         }
         Label {
             Layout.fillWidth: true
@@ -55,7 +54,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: "Quellen sind für Adobe, Microsoft Office und Zoom hinterlegt. Weitere offizielle Support-Seiten kannst du in den Eintragsdetails über „Quelle ändern“ ergänzen. Fehlende Angaben bestätigen keine Kompatibilität."
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }
@@ -98,8 +97,8 @@ ColumnLayout {
                     SymbolIcon {
                         visible: card.incompatible
                         symbol: "exclamationmark.triangle.fill"
-                        font.pixelSize: 14
-                        color: report.alarm
+                        font.pixelSize: Typography.smallSymbol
+                        color: AppPalette.red
                     }
                     Label {
                         Layout.fillWidth: true
@@ -109,7 +108,7 @@ ColumnLayout {
                     }
                     TextButton {
                         text: "In Liste zeigen"
-                        font.pixelSize: 11
+                        font.pixelSize: Typography.footnote
                         topPadding: 2
                         bottomPadding: 2
                         onClicked: report.inspect(card.entryId)
@@ -118,21 +117,21 @@ ColumnLayout {
                 Label {
                     Layout.fillWidth: true
                     text: card.statusText
-                    color: card.incompatible ? report.alarm : palette.windowText
+                    color: card.incompatible ? AppPalette.red : palette.windowText
                     wrapMode: Text.Wrap
                 }
                 LinkButton {
                     Layout.maximumWidth: content.width
                     visible: card.link !== ""
                     text: card.link
-                    font.pixelSize: 10
+                    font.pixelSize: Typography.caption
                     onClicked: report.openLink(card.link)
                 }
                 Label {
                     Layout.fillWidth: true
                     visible: card.note !== ""
                     text: card.note
-                    font.pixelSize: 10
+                    font.pixelSize: Typography.caption
                     color: palette.placeholderText
                     wrapMode: Text.Wrap
                 }

@@ -26,13 +26,13 @@ ColumnLayout {
         SymbolIcon {
             objectName: "vendorPanelIcon"
             symbol: panel.running ? "network" : "info.circle"
-            font.pixelSize: 15
+            font.pixelSize: Typography.mediumSymbol
         }
         Label {
             objectName: "vendorPanelTitle"
             text: panel.running ? "Herstellerprüfung läuft"
                                 : panel.cancelled ? "Herstellerprüfung abgebrochen" : "Herstellerprüfung abgeschlossen"
-            font.pixelSize: 13
+            font.pixelSize: Typography.body
             font.weight: Font.DemiBold
         }
         Item {
@@ -42,7 +42,7 @@ ColumnLayout {
             objectName: "showReportButton"
             visible: !panel.running
             text: "Ergebnis anzeigen"
-            font.pixelSize: 11
+            font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
             onClicked: panel.showReport()
@@ -64,7 +64,7 @@ ColumnLayout {
         selectByMouse: true
         clip: true
         text: activeFocus ? panel.progressText : shortened.elidedText
-        font.pixelSize: 12
+        font.pixelSize: Typography.callout
         color: palette.windowText
         selectionColor: palette.highlight
         selectedTextColor: palette.highlightedText
@@ -86,14 +86,14 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: panel.countsText
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }
     Label {
         Layout.fillWidth: true
         text: "Prüft alle erfassten Einträge unabhängig vom Listenfilter. Intel-Warnungen bleiben in der Architekturspalte sichtbar."
-        font.pixelSize: 10
+        font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap
     }

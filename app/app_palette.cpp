@@ -19,6 +19,31 @@ QColor AppPalette::sidebar()
     return QColor::fromRgbF(0.105f, 0.135f, 0.13f);
 }
 
+QColor AppPalette::sidebarText()
+{
+    return QColor(Qt::white);
+}
+
+QColor AppPalette::sidebarAlarm()
+{
+    return QColor::fromRgbF(1.0f, 0.55f, 0.5f);
+}
+
+QColor AppPalette::onEmerald()
+{
+    return QColor(Qt::white);
+}
+
+QColor AppPalette::inactiveFill()
+{
+    return QColor(0x8e, 0x8e, 0x93);
+}
+
+QColor AppPalette::alarm()
+{
+    return QColor(0xff, 0x3b, 0x30);
+}
+
 QColor AppPalette::canvas() const
 {
     return m_dark ? QColor::fromRgbF(0.115f, 0.115f, 0.115f) : QColor::fromRgbF(0.995f, 0.995f, 0.995f);

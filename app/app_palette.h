@@ -1,6 +1,6 @@
-// `AppPalette`: the window's four colours of its own. `emerald` and `sidebar` are the same in every appearance;
-// `canvas` and `inset` follow the light or dark appearance, which Qt announces as a change of the application
-// palette, so they switch while the window is open. Main thread.
+// `AppPalette`: the window's colours of its own. `emerald`, `sidebar` and the colours drawn on them are the same in
+// every appearance; `canvas`, `inset` and the rest follow the light or dark appearance, which Qt announces as a
+// change of the application palette, so they switch while the window is open. Main thread.
 #pragma once
 
 #include <QColor>
@@ -14,6 +14,17 @@ class AppPalette : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QColor emerald READ emerald CONSTANT FINAL)
     Q_PROPERTY(QColor sidebar READ sidebar CONSTANT FINAL)
+    // Text and symbols on the sidebar, which is dark in every appearance; its quieter texts, the selected row and
+    // the separators take this colour with less opacity.
+    Q_PROPERTY(QColor sidebarText READ sidebarText CONSTANT FINAL)
+    // A raised symbol on the sidebar: a light red that stays readable on the dark ground.
+    Q_PROPERTY(QColor sidebarAlarm READ sidebarAlarm CONSTANT FINAL)
+    // Text and symbols on an emerald fill (the primary button).
+    Q_PROPERTY(QColor onEmerald READ onEmerald CONSTANT FINAL)
+    // The primary button's fill while it cannot be pressed: the platform's neutral grey.
+    Q_PROPERTY(QColor inactiveFill READ inactiveFill CONSTANT FINAL)
+    // The platform's red at full strength, for a large figure that raises the alarm; small text takes `red`.
+    Q_PROPERTY(QColor alarm READ alarm CONSTANT FINAL)
     Q_PROPERTY(bool dark READ dark NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor canvas READ canvas NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor inset READ inset NOTIFY appearanceChanged FINAL)
@@ -31,6 +42,11 @@ public:
 
     [[nodiscard]] static QColor emerald();
     [[nodiscard]] static QColor sidebar();
+    [[nodiscard]] static QColor sidebarText();
+    [[nodiscard]] static QColor sidebarAlarm();
+    [[nodiscard]] static QColor onEmerald();
+    [[nodiscard]] static QColor inactiveFill();
+    [[nodiscard]] static QColor alarm();
     [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] QColor canvas() const;
     [[nodiscard]] QColor inset() const;
