@@ -123,7 +123,9 @@ int main(int argc, char** argv)
     }
     for (const Command& command : commands()) {
         if (command.name == args[0]) {
-            if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            // `COMMAND --help`, and `COMMAND WORD --help` as a command with actions is asked (fleet add --help).
+            const bool help = args.back() == "--help" || args.back() == "-h";
+            if (help && (args.size() == 2 || (args.size() == 3 && !args[1].starts_with("-")))) {
                 printCommandHelp(stdout, command);
                 return int(ExitStatus::Ok);
             }

@@ -51,6 +51,7 @@ TEST(Terminal, EveryHelpFitsEightyColumns)
     const std::vector<std::vector<std::string>> calls = {
         {"--help"}, {"scan", "--help"},      {"report", "--help"},  {"sources", "--help"},
         {},         {"page-text", "--help"}, {"analyze", "--help"}, {"fetch", "--help"},
+        {"fleet", "--help"}, {"fleet", "add", "--help"}, {"fleet", "summary", "-h"},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.empty() ? "no arguments" : call.front());
