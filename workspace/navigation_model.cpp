@@ -1,7 +1,6 @@
 #include "workspace/navigation_model.h"
 
 #include "workspace/display_text.h"
-#include "workspace/workspace.h"
 
 namespace {
 
@@ -9,11 +8,7 @@ constexpr const char* kSymbols[] = {"square.grid.2x2", "app", "puzzlepiece.exten
 
 } // namespace
 
-NavigationModel::NavigationModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
-{
-    connect(&workspace, &Workspace::countsChanged, this, &NavigationModel::refresh);
-    connect(&workspace, &Workspace::pageChanged, this, &NavigationModel::refresh);
-}
+NavigationModel::NavigationModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int NavigationModel::rowCount(const QModelIndex& parent) const
 {
@@ -26,14 +21,14 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const ResultPage page = kAllResultPages[std::size_t(index.row())];
-    const std::size_t count = m_workspace.counts().onPage(page);
+    const std::size_t count = m_counts.onPage(page);
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return qText(pageTitle(page));
     case SymbolRole: return QString::fromLatin1(kSymbols[index.row()]);
     case CountRole: return qlonglong(count);
     case CountTextRole: return groupedCount(std::int64_t(count));
-    case SelectedRole: return selectedPage(m_workspace.filter()) == page;
+    case SelectedRole: return m_selected == page;
     case WarningRole: return page == ResultPage::warnings;
     case RaisedRole: return page == ResultPage::warnings && count > 0;
     default: return {};
@@ -49,12 +44,9 @@ QHash<int, QByteArray> NavigationModel::roleNames() const
     };
 }
 
-void NavigationModel::activate(int row)
+void NavigationModel::show(const ResultCounts& counts, std::optional<ResultPage> selected)
 {
-    m_workspace.selectPage(row);
-}
-
-void NavigationModel::refresh()
-{
+    m_counts = counts;
+    m_selected = selected;
     emit dataChanged(index(0), index(rowCount() - 1), {CountRole, CountTextRole, SelectedRole, RaisedRole});
 }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "workspace/display_text.h"
-#include "workspace/workspace.h"
 
 namespace {
 
@@ -24,11 +22,9 @@ ResultsModel::VendorTone ResultsModel::vendorTone(VendorStatus status)
     }
 }
 
-ResultsModel::ResultsModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
+ResultsModel::ResultsModel(const std::vector<AppResult>& results, QObject* parent)
+    : QAbstractListModel(parent), m_results(results)
 {
-    connect(&workspace, &Workspace::resultsReplaced, this, &ResultsModel::renumber);
-    connect(&workspace, &Workspace::filteredRowsChanged, this, &ResultsModel::follow);
-    connect(&workspace, &Workspace::selectionChanged, this, [this] { announceSelectedRow(true); });
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const
@@ -50,7 +46,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || entryRow(index.row()) == kGone) {
         return {};
     }
-    const AppResult& app = m_workspace.results()[entryRow(index.row())];
+    const AppResult& app = m_results[entryRow(index.row())];
     const VendorStatus vendor = vendorStatus(app);
     switch (role) {
     case IdRole: return QString::fromStdString(app.id());
@@ -95,7 +91,7 @@ QHash<int, QByteArray> ResultsModel::roleNames() const
 
 int ResultsModel::selectedRow() const
 {
-    const std::optional<std::size_t> entry = m_workspace.selectedEntryRow();
+    const std::optional<std::size_t> entry = m_selectedEntry;
     if (!entry) {
         return -1;
     }
@@ -114,14 +110,15 @@ int ResultsModel::selectedRow() const
 void ResultsModel::select(int row)
 {
     if (row >= 0 && row < rowCount() && entryRow(row) != kGone) {
-        m_workspace.setSelection(QString::fromStdString(m_workspace.results()[entryRow(row)].id()));
+        emit selectionRequested(QString::fromStdString(m_results[entryRow(row)].id()));
     }
 }
 
 // The announced rows now point into the new list; nothing is announced yet, since views read cells only once
 // the filtered rows follow and the rows of gone entries read as empty until then.
-void ResultsModel::renumber(const std::vector<std::size_t>& newRows)
+void ResultsModel::renumber(const std::vector<std::size_t>& newRows, std::optional<std::size_t> selectedEntry)
 {
+    m_selectedEntry = selectedEntry;
     std::size_t last = 0;
     bool first = true;
     m_settled = true;
@@ -149,9 +146,14 @@ void ResultsModel::announceSelectedRow(bool always)
     }
 }
 
-void ResultsModel::follow(const std::vector<std::size_t>& changedRows)
+void ResultsModel::showSelection(std::optional<std::size_t> selectedEntry)
 {
-    const auto& rows = m_workspace.filteredRows();
+    m_selectedEntry = selectedEntry;
+    announceSelectedRow(true);
+}
+
+void ResultsModel::follow(const std::vector<std::size_t>& rows, const std::vector<std::size_t>& changedRows)
+{
     if (!m_ordered) {
         beginResetModel();
         m_rows = rows;

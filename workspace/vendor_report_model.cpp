@@ -5,7 +5,6 @@
 
 #include "manufacturer/vendor_source.h"
 #include "workspace/display_text.h"
-#include "workspace/workspace.h"
 
 namespace {
 
@@ -19,27 +18,31 @@ QString countsLine(const QString& pagesRead, int pageCount, const VendorRunSumma
 
 } // namespace
 
-VendorReportModel::VendorReportModel(Workspace& workspace) : QAbstractListModel(&workspace), m_workspace(workspace)
+VendorReportModel::VendorReportModel(const std::vector<AppResult>& runResults, QObject* parent)
+    : QAbstractListModel(parent), m_runResults(runResults)
 {
-    connect(&workspace, &Workspace::vendorRunResultsGrown, this, &VendorReportModel::grow);
-    connect(&workspace, &Workspace::vendorRunResultsChanged, this, &VendorReportModel::reset);
-    connect(&workspace, &Workspace::vendorPageCountChanged, this, &VendorReportModel::countsChanged);
+}
+
+void VendorReportModel::setPageCount(int pageCount)
+{
+    m_pageCount = pageCount;
+    emit countsChanged();
 }
 
 QString VendorReportModel::statusCountsText() const
 {
-    return countsLine(QStringLiteral(" Webseiten abgerufen · "), m_workspace.vendorPageCount(), m_counts);
+    return countsLine(QStringLiteral(" Webseiten abgerufen · "), m_pageCount, m_counts);
 }
 
 QString VendorReportModel::reportCountsText() const
 {
     return countsLine(QStringLiteral(" unterschiedliche Webseiten erfolgreich abgerufen · "),
-                      m_workspace.vendorPageCount(), m_counts);
+                      m_pageCount, m_counts);
 }
 
 QString VendorReportModel::emptyReason() const
 {
-    if (m_workspace.vendorPageCount() > 0) {
+    if (m_pageCount > 0) {
         return {};
     }
     return m_counts.failed > 0 ? QStringLiteral("Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler "
@@ -58,7 +61,7 @@ QVariant VendorReportModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const AppResult& app = m_workspace.vendorRunResults()[std::size_t(index.row())];
+    const AppResult& app = m_runResults[std::size_t(index.row())];
     const VendorFinding* finding = app.vendorFinding ? &*app.vendorFinding : nullptr;
     switch (role) {
     case IdRole: return QString::fromStdString(app.id());
@@ -91,7 +94,7 @@ QHash<int, QByteArray> VendorReportModel::roleNames() const
 
 void VendorReportModel::grow(std::size_t from)
 {
-    const auto& items = m_workspace.vendorRunResults();
+    const auto& items = m_runResults;
     if (from != m_count || items.size() <= m_count) {
         return; // not the growth of what was announced: the change that follows resets
     }
@@ -108,7 +111,7 @@ void VendorReportModel::reset()
     if (std::exchange(m_grown, false)) {
         return;
     }
-    const auto& items = m_workspace.vendorRunResults();
+    const auto& items = m_runResults;
     beginResetModel();
     m_count = items.size();
     endResetModel();

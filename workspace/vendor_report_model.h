@@ -1,15 +1,16 @@
 // `VendorReportModel`: the vendor report's cards — one per entry of the last vendor run, in check order — with
-// everything a card shows, and the run's summary counts for the report and the status panel. It follows the
-// workspace's run results: while a run grows them it announces the new cards and counts only those. Main thread.
+// everything a card shows, and the run's summary counts for the report and the status panel. It reads the run
+// results it is given and is told how they changed: while a run grows them it announces the new cards and counts
+// only those. Main thread.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <QAbstractListModel>
 
+#include "inventory/app_result.h"
 #include "manufacturer/vendor_run_summary.h"
-
-class Workspace;
 
 class VendorReportModel : public QAbstractListModel {
     Q_OBJECT
@@ -33,7 +34,8 @@ public:
         NoteRole,         // empty without a finding and for an entry without a source
     };
 
-    explicit VendorReportModel(Workspace& workspace);
+    // `runResults` are the run's entries in check order; they must outlive the model.
+    VendorReportModel(const std::vector<AppResult>& runResults, QObject* parent);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -47,14 +49,19 @@ public:
     [[nodiscard]] QString reportCountsText() const;
     [[nodiscard]] QString emptyReason() const;
 
+    // The run results were appended to from index `from` on; the change that follows is that growth.
+    void grow(std::size_t from);
+    // The run results changed.
+    void reset();
+    // The number of different pages the run has read.
+    void setPageCount(int pageCount);
+
 signals:
     void countsChanged();
 
 private:
-    void grow(std::size_t from);
-    void reset();
-
-    Workspace& m_workspace;
+    const std::vector<AppResult>& m_runResults;
+    int m_pageCount = 0;
     std::size_t m_count = 0; // the cards announced to the views
     VendorRunSummary::Counts m_counts;
     bool m_grown = false; // the change that follows a growth is that growth, already announced

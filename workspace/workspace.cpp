@@ -78,9 +78,26 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
     : QObject(parent), m_platform(platform), m_store(store), m_network(std::move(network)),
       m_sourceOverrides(ManufacturerPreferences::loadSources(store))
 {
-    m_resultsModel = new ResultsModel(*this);
-    m_navigationModel = new NavigationModel(*this);
-    m_vendorReportModel = new VendorReportModel(*this);
+    // The models are told what they show; they hear of each change before the views do.
+    m_resultsModel = new ResultsModel(m_results, this);
+    connect(this, &Workspace::resultsReplaced, m_resultsModel,
+            [this](const std::vector<std::size_t>& newRows) { m_resultsModel->renumber(newRows, m_selectedRow); });
+    connect(this, &Workspace::filteredRowsChanged, m_resultsModel,
+            [this](const std::vector<std::size_t>& changedRows) { m_resultsModel->follow(m_filteredRows, changedRows); });
+    connect(this, &Workspace::selectionChanged, m_resultsModel,
+            [this] { m_resultsModel->showSelection(m_selectedRow); });
+    connect(m_resultsModel, &ResultsModel::selectionRequested, this, &Workspace::setSelection);
+    m_navigationModel = new NavigationModel(this);
+    const auto showPages = [this] { m_navigationModel->show(m_counts, selectedPage(m_filter)); };
+    connect(this, &Workspace::countsChanged, m_navigationModel, showPages);
+    connect(this, &Workspace::pageChanged, m_navigationModel, showPages);
+    connect(m_navigationModel, &NavigationModel::pageRequested, this, &Workspace::selectPage);
+    showPages();
+    m_vendorReportModel = new VendorReportModel(m_vendorRunResults, this);
+    connect(this, &Workspace::vendorRunResultsGrown, m_vendorReportModel, &VendorReportModel::grow);
+    connect(this, &Workspace::vendorRunResultsChanged, m_vendorReportModel, &VendorReportModel::reset);
+    connect(this, &Workspace::vendorPageCountChanged, m_vendorReportModel,
+            [this] { m_vendorReportModel->setPageCount(m_vendorPageCount); });
     m_entryDetails = new EntryDetails(this);
     // The shown entry follows its selection, its record (a finding written or cleared, a new list) and the
     // assignments that pick its page.
@@ -117,20 +134,29 @@ const AppResult* Workspace::selectedEntry() const
     return m_selectedRow ? &m_results[*m_selectedRow] : nullptr;
 }
 
-// The first entry with the selected id; a pass over the list, so it runs when the selection changes, not when
-// the selected entry is read.
+// The first entry with the selected id; it runs when the selection or the list changes, not when the selected
+// entry is read.
 void Workspace::locateSelection()
 {
     m_selectedRow.reset();
     if (m_selection.isEmpty()) {
         return;
     }
-    const std::string id = m_selection.toStdString();
-    const auto found =
-        std::find_if(m_results.begin(), m_results.end(), [&](const AppResult& app) { return app.id() == id; });
-    if (found != m_results.end()) {
-        m_selectedRow = std::size_t(found - m_results.begin());
+    m_selectedRow = rowOf(m_selection.toStdString());
+}
+
+std::optional<std::size_t> Workspace::rowOf(std::string_view id)
+{
+    if (!m_rowOfIdCurrent) {
+        m_rowOfId.clear();
+        m_rowOfId.reserve(m_results.size());
+        for (std::size_t row = 0; row < m_results.size(); ++row) {
+            m_rowOfId.emplace(m_results[row].id(), row);
+        }
+        m_rowOfIdCurrent = true;
     }
+    const auto found = m_rowOfId.find(id);
+    return found != m_rowOfId.end() ? std::optional(found->second) : std::nullopt;
 }
 
 void Workspace::showSelectedEntry()
@@ -223,6 +249,7 @@ void Workspace::replaceResults(std::vector<AppResult> value, const std::vector<s
     const std::optional<std::size_t> selected =
         m_selectedRow && newRows[*m_selectedRow] != kGone ? std::optional(newRows[*m_selectedRow]) : std::nullopt;
     m_results = std::move(value);
+    m_rowOfIdCurrent = false;
     if (selected) {
         m_selectedRow = selected;
     } else {
@@ -589,7 +616,9 @@ void Workspace::checkManufacturers(const std::optional<std::string>& only)
 
 void Workspace::recordFinding(const std::string& id, const VendorFinding& finding)
 {
-    if (const auto row = ::recordFinding(m_results, id, finding)) {
+    // An entry removed while the run was under way keeps no finding.
+    if (const auto row = rowOf(id)) {
+        m_results[*row].vendorFinding = finding;
         const std::vector<std::size_t> rows{*row};
         emit resultRowsChanged(rows);
         // A finding can add or take away a warning and the need for attention, so the flags may list the row

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -164,8 +166,6 @@ public:
     [[nodiscard]] const ResultCounts& counts() const { return m_counts; }
     // The entry the details show: the selected one, looked up in the whole list, not only the listed rows.
     [[nodiscard]] const AppResult* selectedEntry() const;
-    // Its row in `results`; none when nothing is selected or the selected id is not in the list.
-    [[nodiscard]] std::optional<std::size_t> selectedEntryRow() const { return m_selectedRow; }
 
     [[nodiscard]] bool busy() const { return m_scanning || m_checkingVendors; }
     [[nodiscard]] bool canScan() const { return !busy(); }
@@ -317,6 +317,8 @@ private:
     void refilter(const std::vector<std::size_t>& changedRows = {});
     void showSelectedEntry();
     void locateSelection();
+    // The row of the first entry in `results` with this id; none when no entry has it.
+    [[nodiscard]] std::optional<std::size_t> rowOf(std::string_view id);
     // Takes over the assignments as stored now: another window or kelvara-cli may have changed them.
     void refreshSourceOverrides();
     void recount();
@@ -329,6 +331,10 @@ private:
 
     std::vector<AppResult> m_results;
     std::vector<std::string> m_resultKeys; // while a scan fills the list: the sort key of each record
+    // The first row of each id in m_results, viewing the records' own paths. Built on the first lookup after the
+    // list was replaced, so the snapshots of a scan that nobody looks up in cost no pass.
+    std::unordered_map<std::string_view, std::size_t> m_rowOfId;
+    bool m_rowOfIdCurrent = false;
     QStringList m_warnings;
     bool m_scanning = false;
     ScanProgress m_scanProgress;

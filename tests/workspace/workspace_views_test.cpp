@@ -160,6 +160,21 @@ TEST_F(WorkspaceViewsTest, NavigationPagesAndCounts)
 
 // A page click and the report's jump each change several filter fields, and each field is announced once, but
 // the list is filtered, and the table told, only once per action.
+// Before any list or filter change the sidebar already stands on all entries, with nothing counted.
+using NewWindowTest = WorkspaceTest;
+
+TEST_F(NewWindowTest, TheSidebarStandsOnAllEntries)
+{
+    const NavigationModel& nav = *workspace().navigationModel();
+    ASSERT_EQ(nav.rowCount(), 4);
+    for (int row = 0; row < nav.rowCount(); ++row) {
+        const QModelIndex at = nav.index(row);
+        EXPECT_EQ(nav.data(at, NavigationModel::SelectedRole).toBool(), row == 0) << row;
+        EXPECT_EQ(nav.data(at, NavigationModel::CountTextRole).toString(), "0") << row;
+        EXPECT_FALSE(nav.data(at, NavigationModel::RaisedRole).toBool()) << row;
+    }
+}
+
 TEST_F(WorkspaceViewsTest, OneActionFiltersOnce)
 {
     Workspace& w = workspace();
