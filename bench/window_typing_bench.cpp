@@ -3,13 +3,15 @@
 // window offscreen, up to its next rendered frame, and an idle frame of that window as the frame's own cost.
 // Prints medians, the worst keystroke, the ratio of the window's keystroke to the bare keystroke plus an idle
 // frame (target: at most 1.5x, and under 16 ms per keystroke), and how much the window's memory grew by its scan
-// per entry (target: at most 1 KiB). The scan's time, through the workspace alone and in the window, shows what
+// per entry (target: at most 1 KiB), and how much of that the allocator has handed out, as against what it keeps
+// for reuse. The scan's time, through the workspace alone and in the window, shows what
 // the window adds to a scan.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -62,6 +64,14 @@ std::vector<double> typeAndErase(Workspace& workspace, const QString& text, cons
     return times;
 }
 
+// What the allocator has handed out and not been given back, in bytes: the part of the resident memory that is
+// in use, as against what the allocator keeps for reuse.
+double allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 // The resident memory of this process, in bytes.
 double residentBytes()
 {
@@ -104,12 +114,14 @@ void measure(int bundles)
     // What the workspace alone freed would otherwise be counted as the window's before, and reused by its scan.
     returnFreedMemory();
     const double before = residentBytes();
+    const double allocatedBefore = allocatedBytes();
     auto* shown = window->property("workspace").value<Workspace*>();
     const double windowScan = bench::bestSeconds(1, [&] {
         scanToEnd(*shown);
         window->grabWindow();
     });
     const double grown = residentBytes() - before;
+    const double allocated = allocatedBytes() - allocatedBefore;
 
     std::vector<double> idle;
     for (int i = 0; i < 20; ++i) {
@@ -135,6 +147,8 @@ void measure(int bundles)
                 windowed / (keystroke + frame));
     std::printf("  window's memory grown by the scan: %6.1f MiB, %.2f KiB per entry (target <= 1 KiB)\n",
                 grown / (1 << 20), entries > 0 ? grown / 1024 / double(entries) : 0.0);
+    std::printf("  of it allocated and in use:        %6.1f MiB, %.2f KiB per entry\n", allocated / (1 << 20),
+                entries > 0 ? allocated / 1024 / double(entries) : 0.0);
 }
 
 } // namespace
