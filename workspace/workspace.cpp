@@ -497,15 +497,20 @@ void Workspace::applySnapshot()
 }
 
 // The list in name order with the snapshot's new records merged in: only those are copied, the rest moves, so
-// a snapshot costs the new records and one pass, not a copy and sort of the whole list.
+// a snapshot costs the new records and one pass, not a copy and sort of the whole list. The merge runs from the
+// back inside the list's own storage, which grows by doubling: a new block for every snapshot would leave holes
+// in the heap that the records' texts then scatter over, and memory the allocator can no longer return.
 // `newRows` tells where each record of the current list went.
 std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot, std::vector<std::size_t>& newRows)
 {
-    newRows.assign(m_results.size(), kGone);
     if (m_resultKeys.size() != m_results.size()) {
         // A list that did not come from this scan's snapshots: take the snapshot whole.
+        newRows.assign(m_results.size(), kGone);
         m_results.clear();
         m_resultKeys.clear();
+    } else {
+        newRows.resize(m_results.size());
+        std::iota(newRows.begin(), newRows.end(), std::size_t{0});
     }
     std::vector<AppResult> added;
     std::vector<std::string> addedKeys;
@@ -514,25 +519,28 @@ std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot, std:
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return addedKeys[a] < addedKeys[b]; });
-    std::vector<AppResult> merged;
-    std::vector<std::string> keys;
-    merged.reserve(m_results.size() + added.size());
-    keys.reserve(merged.capacity());
-    std::size_t old = 0;
-    for (const std::size_t next : order) {
+    std::vector<AppResult> merged = std::move(m_results);
+    std::vector<std::string> keys = std::move(m_resultKeys);
+    std::size_t old = merged.size();
+    merged.resize(old + added.size());
+    keys.resize(merged.size());
+    std::size_t next = order.size();
+    std::size_t out = merged.size();
+    while (next > 0) {
+        const std::size_t from = order[next - 1];
         // Equal keys keep the order the records were finished in: the older ones first.
-        while (old < m_results.size() && !(addedKeys[next] < m_resultKeys[old])) {
-            newRows[old] = merged.size();
-            merged.push_back(std::move(m_results[old]));
-            keys.push_back(std::move(m_resultKeys[old++]));
+        if (old > 0 && addedKeys[from] < keys[old - 1]) {
+            --old;
+            --out;
+            newRows[old] = out;
+            merged[out] = std::move(merged[old]);
+            keys[out] = std::move(keys[old]);
+        } else {
+            --next;
+            --out;
+            merged[out] = std::move(added[from]);
+            keys[out] = std::move(addedKeys[from]);
         }
-        merged.push_back(std::move(added[next]));
-        keys.push_back(std::move(addedKeys[next]));
-    }
-    for (; old < m_results.size(); ++old) {
-        newRows[old] = merged.size();
-        merged.push_back(std::move(m_results[old]));
-        keys.push_back(std::move(m_resultKeys[old]));
     }
     m_resultKeys = std::move(keys);
     return merged;
