@@ -13,6 +13,7 @@
 #include "cli/output.h"
 #include "cli/progress_line.h"
 #include "cli/report_options.h"
+#include "cli/unreadable_store_notice.h"
 #include "cli/vendor_check.h"
 #include "core/path_text.h"
 #include "inventory/machine_facts.h"
@@ -120,7 +121,7 @@ ExitStatus runScan(std::span<const std::string_view> args)
         origin.machine.name = *options.machineName;
     }
     ScanReport report;
-    std::optional<VendorCheckOutcome> vendorCheck;
+    std::optional<VendorCheck> vendorCheck;
     {
         ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0), &interrupt);
         report = Scanner::scan(roots, policy, control, progress.observer());
@@ -129,7 +130,11 @@ ExitStatus runScan(std::span<const std::string_view> args)
             vendorCheck = checkVendors(report.apps, progress, vendorStop.get_token());
         }
     }
-    return deliverReport(std::move(report), &origin, vendorCheck ? &*vendorCheck : nullptr, options.report,
+    // Said once the progress line has gone, which owns the terminal's last line while the check runs.
+    if (vendorCheck && !vendorCheck->sourcesReadable) {
+        Output::notice(kUnreadableStoreNotice);
+    }
+    return deliverReport(std::move(report), &origin, vendorCheck ? &vendorCheck->outcome : nullptr, options.report,
                          &interrupt);
 }
 

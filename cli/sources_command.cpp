@@ -6,6 +6,7 @@
 
 #include "cli/input_text.h"
 #include "cli/output.h"
+#include "cli/unreadable_store_notice.h"
 #include "core/white_space.h"
 #include "manufacturer/manufacturer_preferences.h"
 #include "manufacturer/vendor_source.h"
@@ -95,8 +96,7 @@ ExitStatus run(std::span<const std::string_view> args)
     }
     SettingsStore store;
     if (!store.readable()) {
-        Output::notice("kelvara-cli: the stored assignments could not be read safely and count as none; the next "
-                       "change stores them anew");
+        Output::notice(kUnreadableStoreNotice);
     }
     if (listing) {
         return Output::deliver(dictionaryJson(ManufacturerPreferences::loadSources(store)), std::nullopt);

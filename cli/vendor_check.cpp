@@ -5,7 +5,7 @@
 #include "manufacturer/vendor_run.h"
 #include "workspace/settings_store.h"
 
-VendorCheckOutcome checkVendors(std::vector<AppResult>& apps, ProgressLine& progress, std::stop_token stop)
+VendorCheck checkVendors(std::vector<AppResult>& apps, ProgressLine& progress, std::stop_token stop)
 {
     VendorCheckOutcome outcome;
     const SettingsStore store;
@@ -21,5 +21,5 @@ VendorCheckOutcome checkVendors(std::vector<AppResult>& apps, ProgressLine& prog
     outcome.cancelled = run.cancelled();
     outcome.checked = run.runResults().size();
     outcome.total = run.total();
-    return outcome;
+    return {outcome, store.readable()};
 }

@@ -87,6 +87,35 @@ TEST(ScanCommand, CheckVendorsPutsTheFindingIntoEveryFormat)
     EXPECT_EQ(unchecked.err, "");
 }
 
+// A store that cannot be read safely counts as no assignments, as in `sources`; the check says so after its
+// progress line, instead of checking every entry silently as if none had ever been stored.
+TEST(ScanCommand, CheckVendorsWithAnUnreadableStoreSaysSo)
+{
+    TempTree tree;
+    tree.dir("home");
+    tree.file("apps/Tool.app/Contents/MacOS/Tool", "not a program");
+    writePlist(tree, "apps/Tool.app/Contents/Info.plist", {{"CFBundleIdentifier", std::string("com.example.tool")}});
+    // A dictionary inside a dictionary: the store holds only flat ones, so this one is not read.
+    tree.file("config/Kelvara/Kelvara.conf",
+              "[General]\nmanufacturerSourceOverrides.v1=@Variant("
+              "\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\x61" // a dictionary of one entry, "a", whose value is
+              "\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\x61" // a dictionary of one entry, "a", whose value is
+              "\\0\\0\\0\\n\\0\\0\\0\\x2\\0\\x62)\n");         // the text "b"
+    const std::string notice = "kelvara-cli: the stored assignments could not be read safely and count as none; the "
+                               "next change stores them anew\n";
+
+    const ProcessResult scan =
+        cli(tree, "scan --no-default-roots --check-vendors --no-progress --format json " + tree.path("apps"));
+    ASSERT_EQ(scan.exitStatus, 0) << scan.err;
+    EXPECT_EQ(scan.err.substr(0, notice.size()), notice);
+    EXPECT_EQ(nlohmann::json::parse(scan.out).at("apps").at(0).at("vendorFinding").at("status"),
+              "Keine Quelle hinterlegt");
+
+    const ProcessResult sources = cli(tree, "sources list");
+    EXPECT_EQ(sources.err, notice);
+    EXPECT_EQ(sources.out, "{}\n");
+}
+
 TEST(ScanCommand, CancelledVendorCheckSaysSoApartFromTheScan)
 {
     TempTree tree;
