@@ -5,6 +5,7 @@
 #include "core/freed_memory.h"
 #include "inventory/scan_locations.h"
 #include "inventory/scan_policy.h"
+#include "workspace/assign_field.h"
 #include "workspace/display_text.h"
 #include "workspace/vendor_check.h"
 #include "workspace/workspace.h"
@@ -96,7 +97,7 @@ QString ScanSession::scanCountersText() const
 
 void ScanSession::setScanning(bool value)
 {
-    assign(m_scanning, value, &ScanSession::scanningChanged);
+    assignField(*this, m_scanning, value, &ScanSession::scanningChanged);
     m_workspace.reviewAllowedActions();
 }
 
@@ -123,7 +124,7 @@ void ScanSession::setWholeMac(bool value)
     if (!canChangeScope()) {
         return;
     }
-    assign(m_wholeMac, value, &ScanSession::wholeMacChanged);
+    assignField(*this, m_wholeMac, value, &ScanSession::wholeMacChanged);
 }
 
 void ScanSession::scan()
@@ -133,11 +134,11 @@ void ScanSession::scan()
     }
     setScanning(true);
     m_workspace.showScanList({});
-    assign(m_warnings, QStringList(), &ScanSession::warningsChanged);
+    assignField(*this, m_warnings, QStringList(), &ScanSession::warningsChanged);
     m_workspace.setSelection(QString());
     setPauseRequested(false);
     setScanProgress(ScanProgress());
-    assign(m_scanNotice, QString(), &ScanSession::scanNoticeChanged);
+    assignField(*this, m_scanNotice, QString(), &ScanSession::scanNoticeChanged);
     m_workspace.vendorCheck()->clearRun();
 
     m_scanWholeMac = m_wholeMac;
@@ -207,9 +208,9 @@ void ScanSession::finishScan(std::uint64_t run)
     }
     const QString notice = scanNoticeText(report, m_scanWholeMac, !warnings.isEmpty());
     m_workspace.showScanList(std::move(report.apps));
-    assign(m_warnings, std::move(warnings), &ScanSession::warningsChanged);
+    assignField(*this, m_warnings, std::move(warnings), &ScanSession::warningsChanged);
     setScanning(false);
-    assign(m_scanned, true, &ScanSession::scannedChanged);
+    assignField(*this, m_scanned, true, &ScanSession::scannedChanged);
     setPauseRequested(false);
     m_scanControl = nullptr;
     m_scanRun.reset();
@@ -219,7 +220,7 @@ void ScanSession::finishScan(std::uint64_t run)
     emit scanProgressChanged();
     returnFreedMemory();
     emit scanControlChanged();
-    assign(m_scanNotice, notice, &ScanSession::scanNoticeChanged);
+    assignField(*this, m_scanNotice, notice, &ScanSession::scanNoticeChanged);
 }
 
 void ScanSession::togglePause()

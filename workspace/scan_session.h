@@ -104,14 +104,6 @@ signals:
     void scanStatusChanged();
 
 private:
-    template <class T> void assign(T& field, T value, void (ScanSession::*changed)())
-    {
-        if (field == value) {
-            return;
-        }
-        field = std::move(value);
-        emit(this->*changed)();
-    }
     void setScanning(bool value);
     void setScanProgress(ScanProgress value);
     void setPauseRequested(bool value);

@@ -1,6 +1,7 @@
 #include "workspace/vendor_check.h"
 
 #include "manufacturer/vendor_run.h"
+#include "workspace/assign_field.h"
 #include "workspace/vendor_report_model.h"
 #include "workspace/workspace.h"
 
@@ -27,15 +28,15 @@ bool VendorCheck::canCheckVendors() const
 
 void VendorCheck::setVendorProgress(const QString& value)
 {
-    assign(m_vendorProgress, value, &VendorCheck::vendorProgressChanged);
+    assignField(*this, m_vendorProgress, value, &VendorCheck::vendorProgressChanged);
 }
 
 void VendorCheck::clearRun()
 {
     setVendorProgress(QString());
-    assign(m_vendorRunResults, std::vector<AppResult>(), &VendorCheck::vendorRunResultsChanged);
-    assign(m_vendorTotal, 0, &VendorCheck::vendorTotalChanged);
-    assign(m_vendorPageCount, 0, &VendorCheck::vendorPageCountChanged);
+    assignField(*this, m_vendorRunResults, std::vector<AppResult>(), &VendorCheck::vendorRunResultsChanged);
+    assignField(*this, m_vendorTotal, 0, &VendorCheck::vendorTotalChanged);
+    assignField(*this, m_vendorPageCount, 0, &VendorCheck::vendorPageCountChanged);
 }
 
 void VendorCheck::checkManufacturers(const std::optional<std::string>& only)
@@ -49,12 +50,12 @@ void VendorCheck::checkManufacturers(const std::optional<std::string>& only)
         return;
     }
     m_workspace.refreshSourceOverrides(); // the run checks the pages assigned now, also by another window or kelvara-cli
-    assign(m_checkingVendors, true, &VendorCheck::checkingVendorsChanged);
+    assignField(*this, m_checkingVendors, true, &VendorCheck::checkingVendorsChanged);
     m_workspace.reviewAllowedActions();
-    assign(m_vendorRunResults, std::vector<AppResult>(), &VendorCheck::vendorRunResultsChanged);
-    assign(m_vendorTotal, int(targets.size()), &VendorCheck::vendorTotalChanged);
-    assign(m_vendorPageCount, 0, &VendorCheck::vendorPageCountChanged);
-    assign(m_vendorCancelled, false, &VendorCheck::vendorCancelledChanged);
+    assignField(*this, m_vendorRunResults, std::vector<AppResult>(), &VendorCheck::vendorRunResultsChanged);
+    assignField(*this, m_vendorTotal, int(targets.size()), &VendorCheck::vendorTotalChanged);
+    assignField(*this, m_vendorPageCount, 0, &VendorCheck::vendorPageCountChanged);
+    assignField(*this, m_vendorCancelled, false, &VendorCheck::vendorCancelledChanged);
     m_vendorTask = std::make_unique<VendorTask>(
         std::move(targets), m_workspace.sourceOverrides(), m_hosts, m_fetch,
         VendorTask::Sinks{
@@ -80,7 +81,7 @@ void VendorCheck::followVendorRun()
         emit vendorRunResultsGrown(known);
         emit vendorRunResultsChanged();
     }
-    assign(m_vendorPageCount, int(run.pageCount()), &VendorCheck::vendorPageCountChanged);
+    assignField(*this, m_vendorPageCount, int(run.pageCount()), &VendorCheck::vendorPageCountChanged);
     // The final text waits for the finish, which shows it after the cancelled flag and the report.
     if (!run.finished()) {
         setVendorProgress(QString::fromStdString(m_pendingVendorText));
@@ -89,10 +90,10 @@ void VendorCheck::followVendorRun()
 
 void VendorCheck::finishVendorRun()
 {
-    assign(m_vendorCancelled, m_vendorTask->run().cancelled(), &VendorCheck::vendorCancelledChanged);
+    assignField(*this, m_vendorCancelled, m_vendorTask->run().cancelled(), &VendorCheck::vendorCancelledChanged);
     m_workspace.setShowVendorReport(true);
     setVendorProgress(QString::fromStdString(m_pendingVendorText));
-    assign(m_checkingVendors, false, &VendorCheck::checkingVendorsChanged);
+    assignField(*this, m_checkingVendors, false, &VendorCheck::checkingVendorsChanged);
     m_workspace.reviewAllowedActions();
     // Still on the task's own call stack: it goes once the event loop is back.
     m_vendorTask.release()->deleteLater();

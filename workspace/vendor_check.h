@@ -73,14 +73,6 @@ signals:
     void allowedActionsChanged();
 
 private:
-    template <class T> void assign(T& field, T value, void (VendorCheck::*changed)())
-    {
-        if (field == value) {
-            return;
-        }
-        field = std::move(value);
-        emit(this->*changed)();
-    }
     void setVendorProgress(const QString& value);
     void followVendorRun();
     void finishVendorRun();

@@ -12,6 +12,7 @@
 #include "manufacturer/source_override.h"
 #include "manufacturer/vendor_client.h"
 #include "workspace/app_version.h"
+#include "workspace/assign_field.h"
 #include "workspace/display_text.h"
 #include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
@@ -295,7 +296,7 @@ void Workspace::setEditingSource(bool value)
     if (value) {
         refreshSourceOverrides(); // the editor offers what is stored now
     }
-    assign(m_editingSource, value, &Workspace::editingSourceChanged);
+    assignField(*this, m_editingSource, value, &Workspace::editingSourceChanged);
 }
 
 void Workspace::refreshSourceOverrides()
@@ -309,22 +310,22 @@ void Workspace::refreshSourceOverrides()
 
 void Workspace::setShowVendorReport(bool value)
 {
-    assign(m_showVendorReport, value, &Workspace::showVendorReportChanged);
+    assignField(*this, m_showVendorReport, value, &Workspace::showVendorReportChanged);
 }
 
 void Workspace::setShowScanRequired(bool value)
 {
-    assign(m_showScanRequired, value, &Workspace::showScanRequiredChanged);
+    assignField(*this, m_showScanRequired, value, &Workspace::showScanRequiredChanged);
 }
 
 void Workspace::setSourceSaveFailed(bool value)
 {
-    assign(m_sourceSaveFailed, value, &Workspace::sourceSaveFailedChanged);
+    assignField(*this, m_sourceSaveFailed, value, &Workspace::sourceSaveFailedChanged);
 }
 
 void Workspace::setExportError(const QString& value)
 {
-    assign(m_exportError, value, &Workspace::exportErrorChanged);
+    assignField(*this, m_exportError, value, &Workspace::exportErrorChanged);
 }
 
 void Workspace::refilter(const std::vector<std::size_t>& changedRows)

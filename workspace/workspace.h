@@ -216,15 +216,6 @@ signals:
     void countsChanged();
 
 private:
-    // The one writer of a plain field: compare, assign, announce.
-    template <class T> void assign(T& field, T value, void (Workspace::*changed)())
-    {
-        if (field == value) {
-            return;
-        }
-        field = std::move(value);
-        emit(this->*changed)();
-    }
     void setResults(std::vector<AppResult> value);
     // As setResults, with the rows the old entries moved to already known.
     void replaceResults(std::vector<AppResult> value, const std::vector<std::size_t>& newRows);
