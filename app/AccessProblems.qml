@@ -8,7 +8,7 @@ import Kelvara
 ColumnLayout {
     id: problems
 
-    required property Workspace workspace
+    required property ScanSession session
 
     spacing: 4
     onVisibleChanged: if (!visible) disclosure.checked = false
@@ -17,7 +17,7 @@ ColumnLayout {
         id: disclosure
         objectName: "accessProblemsDisclosure"
         checkable: true
-        text: problems.workspace.accessProblemsTitle
+        text: problems.session.accessProblemsTitle
         font.pixelSize: Typography.caption
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -52,7 +52,7 @@ ColumnLayout {
             readOnly: true
             selectByMouse: true
             // A string list is a JavaScript array at run time; the lint of Qt 6.4 knows no array methods on it.
-            text: problems.workspace.warnings.join("\n") // qmllint disable type
+            text: problems.session.warnings.join("\n") // qmllint disable type
             font.pixelSize: Typography.caption
             color: palette.placeholderText
             Accessible.role: Accessible.StaticText

@@ -10,6 +10,7 @@ ScrollView {
     id: pane
 
     required property Workspace workspace
+    required property VendorCheck vendorCheck
 
     implicitHeight: content.implicitHeight + topPadding + bottomPadding
     padding: 16
@@ -37,9 +38,9 @@ ScrollView {
             objectName: "manufacturerDetails"
             Layout.fillWidth: true
             details: pane.workspace.entryDetails
-            enabled: pane.workspace.canEditSources && pane.workspace.canCheckVendors
+            enabled: pane.workspace.canEditSources && pane.vendorCheck.canCheckVendors
             onEdit: pane.workspace.editingSource = true
-            onCheck: pane.workspace.checkManufacturer(pane.workspace.entryDetails.id)
+            onCheck: pane.vendorCheck.checkManufacturer(pane.workspace.entryDetails.id)
             onOpenLink: (address) => pane.workspace.openLink(address)
         }
     }

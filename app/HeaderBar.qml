@@ -8,7 +8,8 @@ import Kelvara
 RowLayout {
     id: header
 
-    required property Workspace workspace
+    required property ScanSession scanSession
+    required property VendorCheck vendorCheck
 
     ColumnLayout {
         spacing: 5
@@ -35,15 +36,15 @@ RowLayout {
         TextButton {
             id: scanButton
             objectName: "scanButton"
-            text: header.workspace.scanning ? "Scan läuft …" : "MAC Prüfen"
-            enabled: header.workspace.canScan
+            text: header.scanSession.scanning ? "Scan läuft …" : "MAC Prüfen"
+            enabled: header.scanSession.canScan
             leftPadding: 14
             rightPadding: 14
             topPadding: 10
             bottomPadding: 10
             font.pixelSize: Typography.callout
             font.weight: Font.DemiBold
-            onClicked: header.workspace.scan()
+            onClicked: header.scanSession.scan()
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon {
@@ -60,28 +61,28 @@ RowLayout {
             }
             background: Rectangle {
                 radius: 9
-                color: header.workspace.canScan ? AppPalette.emerald : AppPalette.inactiveFill
+                color: header.scanSession.canScan ? AppPalette.emerald : AppPalette.inactiveFill
                 opacity: scanButton.down ? 0.85 : 1
             }
         }
 
         TextButton {
-            text: header.workspace.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
-            enabled: header.workspace.checkingVendors || header.workspace.canCheckVendors
+            text: header.vendorCheck.checkingVendors ? "Online-Prüfung abbrechen" : "Hersteller online prüfen"
+            enabled: header.vendorCheck.checkingVendors || header.vendorCheck.canCheckVendors
             padding: 9
             horizontalPadding: 12
-            help: header.workspace.checkingVendors ? ""
+            help: header.vendorCheck.checkingVendors ? ""
                                                    : "Prüft hinterlegte Herstellerseiten für alle gefundenen Einträge."
-            onClicked: header.workspace.checkingVendors ? header.workspace.cancelVendorCheck()
-                                                        : header.workspace.checkAllManufacturers()
+            onClicked: header.vendorCheck.checkingVendors ? header.vendorCheck.cancelVendorCheck()
+                                                        : header.vendorCheck.checkAllManufacturers()
         }
 
         TextButton {
             text: "Ordner hinzufügen …"
             padding: 9
             horizontalPadding: 12
-            enabled: header.workspace.canAddFolders
-            onClicked: header.workspace.addFolders()
+            enabled: header.scanSession.canAddFolders
+            onClicked: header.scanSession.addFolders()
         }
     }
 }

@@ -168,7 +168,7 @@ ApplicationWindow {
         TextButton {
             text: "Mac jetzt prüfen"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
-            onClicked: window.workspace.scan()
+            onClicked: window.workspace.scanSession.scan()
         }
         TextButton {
             text: "Schließen"
@@ -186,8 +186,8 @@ ApplicationWindow {
         // window's palette, bound here, does reach it.
         contentItem: VendorReport {
             palette: window.palette
-            entries: window.workspace.vendorReportModel
-            cancelled: window.workspace.vendorCancelled
+            entries: window.workspace.vendorCheck.vendorReportModel
+            cancelled: window.workspace.vendorCheck.vendorCancelled
             onInspect: entryId => {
                 window.workspace.inspect(entryId);
                 window.workspace.showVendorReport = false;

@@ -34,7 +34,7 @@ ColumnLayout {
         }
         BusyIndicator {
             objectName: "busyIndicator"
-            visible: results.workspace.scanning || results.workspace.checkingVendors
+            visible: results.workspace.busy
             running: visible
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18

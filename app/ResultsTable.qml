@@ -11,6 +11,7 @@ Rectangle {
     id: table
 
     required property Workspace workspace
+    required property ScanSession scanSession
 
     // The fixed widths of columns 2 to 6; the first takes what is left.
     readonly property var fixedWidths: [115, 75, 110, 175, 110]
@@ -101,7 +102,7 @@ Rectangle {
     Rectangle {
         objectName: "emptyState"
         anchors.fill: parent
-        visible: !table.workspace.scanning && !table.workspace.hasResults
+        visible: !table.scanSession.scanning && !table.workspace.hasResults
         color: AppPalette.canvas
 
         ColumnLayout {
@@ -117,7 +118,7 @@ Rectangle {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 color: palette.windowText
-                text: table.workspace.scanned ? "Keine Einträge gefunden" : "Ein klarer Blick auf deine Apps."
+                text: table.scanSession.scanned ? "Keine Einträge gefunden" : "Ein klarer Blick auf deine Apps."
                 font.pixelSize: Typography.emptyTitle
                 font.weight: Font.Medium
                 Accessible.role: Accessible.Heading

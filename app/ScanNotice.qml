@@ -8,18 +8,18 @@ import Kelvara
 RowLayout {
     id: notice
 
-    required property Workspace workspace
+    required property ScanSession session
 
     spacing: 6
     SymbolIcon {
         objectName: "noticeIcon"
-        symbol: notice.workspace.hasWarnings ? "info.circle" : "checkmark.circle"
+        symbol: notice.session.hasWarnings ? "info.circle" : "checkmark.circle"
         font.pixelSize: Typography.body
         color: palette.placeholderText
     }
     Label {
         Layout.fillWidth: true
-        text: notice.workspace.scanNotice
+        text: notice.session.scanNotice
         font.pixelSize: Typography.caption
         color: palette.placeholderText
         wrapMode: Text.Wrap

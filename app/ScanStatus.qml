@@ -8,7 +8,7 @@ import Kelvara
 Rectangle {
     id: status
 
-    required property Workspace workspace
+    required property ScanSession session
 
     implicitHeight: 28 + 20
     radius: 10
@@ -24,14 +24,14 @@ Rectangle {
 
         SymbolIcon {
             objectName: "scanStatusIcon"
-            symbol: status.workspace.scanPaused ? "pause.circle.fill" : "magnifyingglass"
+            symbol: status.session.scanPaused ? "pause.circle.fill" : "magnifyingglass"
             font.pixelSize: Typography.symbol
             color: AppPalette.emerald
         }
         Label {
             Layout.minimumWidth: 100
             Layout.maximumWidth: 190
-            text: status.workspace.scanStatusText
+            text: status.session.scanStatusText
             font.pixelSize: Typography.footnote
             font.weight: Font.DemiBold
             elide: Text.ElideRight
@@ -44,7 +44,7 @@ Rectangle {
             objectName: "scanPathText"
             Layout.fillWidth: true
             property string held
-            readonly property string shown: activeFocus ? held : status.workspace.scanPath
+            readonly property string shown: activeFocus ? held : status.session.scanPath
             text: activeFocus ? held : pathMetrics.elidedText
             readOnly: true
             selectByMouse: true
@@ -55,7 +55,7 @@ Rectangle {
             selectedTextColor: palette.highlightedText
             onActiveFocusChanged: {
                 if (activeFocus) {
-                    held = status.workspace.scanPath;
+                    held = status.session.scanPath;
                     // After the click that gave the focus has placed the cursor. Qt 6.4 describes callLater as a
                     // value rather than a method, so the lint is told.
                     Qt.callLater(pathText.selectAll); // qmllint disable type
@@ -66,27 +66,27 @@ Rectangle {
             TextMetrics {
                 id: pathMetrics
                 font: pathText.font
-                text: status.workspace.scanPath
+                text: status.session.scanPath
                 elide: Text.ElideMiddle
                 elideWidth: pathText.width
             }
             HoverHandler {
                 id: pathHover
             }
-            ToolTip.visible: pathHover.hovered && !activeFocus && pathMetrics.elidedText !== status.workspace.scanPath
-            ToolTip.text: status.workspace.scanPath
+            ToolTip.visible: pathHover.hovered && !activeFocus && pathMetrics.elidedText !== status.session.scanPath
+            ToolTip.text: status.session.scanPath
         }
         Label {
-            text: status.workspace.scanCountersText
+            text: status.session.scanCountersText
             font.pixelSize: Typography.caption
         }
         SymbolButton {
-            text: status.workspace.pauseRequested ? "Fortsetzen" : "Pause"
-            symbol: status.workspace.pauseRequested ? "play.fill" : "pause.fill"
+            text: status.session.pauseRequested ? "Fortsetzen" : "Pause"
+            symbol: status.session.pauseRequested ? "play.fill" : "pause.fill"
             font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
-            onClicked: status.workspace.togglePause()
+            onClicked: status.session.togglePause()
         }
         SymbolButton {
             text: "Abbrechen"
@@ -94,7 +94,7 @@ Rectangle {
             font.pixelSize: Typography.footnote
             topPadding: 2
             bottomPadding: 2
-            onClicked: status.workspace.cancelScan()
+            onClicked: status.session.cancelScan()
         }
     }
 }

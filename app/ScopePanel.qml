@@ -8,8 +8,8 @@ import Kelvara
 PanelSurface {
     id: panel
 
-    required property Workspace workspace
-    readonly property bool wide: workspace.wholeMac
+    required property ScanSession session
+    readonly property bool wide: session.wholeMac
 
     ColumnLayout {
         anchors.fill: parent
@@ -57,7 +57,7 @@ PanelSurface {
                 Accessible.ignored: true
                 TapHandler {
                     enabled: scopeSwitch.enabled
-                    onTapped: panel.workspace.wholeMac = !scopeSwitch.checked
+                    onTapped: panel.session.wholeMac = !scopeSwitch.checked
                 }
             }
             Switch {
@@ -66,16 +66,16 @@ PanelSurface {
                 palette.window: AppPalette.indicatorBase
                 rightPadding: 0
                 checked: panel.wide
-                enabled: panel.workspace.canChangeScope
-                onToggled: panel.workspace.wholeMac = checked
+                enabled: panel.session.canChangeScope
+                onToggled: panel.session.wholeMac = checked
                 readonly property string help: "Erweitert die Prüfung um weitere lokale Installationsorte. "
                                                 + "Persönliche Ordner werden nicht automatisch durchsucht."
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: label
                 Accessible.checkable: true
                 Accessible.checked: checked
-                Accessible.onToggleAction: if (enabled) panel.workspace.wholeMac = !checked
-                Accessible.onPressAction: if (enabled) panel.workspace.wholeMac = !checked
+                Accessible.onToggleAction: if (enabled) panel.session.wholeMac = !checked
+                Accessible.onPressAction: if (enabled) panel.session.wholeMac = !checked
                 Accessible.description: help
                 ToolTip.visible: hovered
                 ToolTip.text: help
@@ -98,7 +98,7 @@ PanelSurface {
             }
             Label {
                 visible: text !== ""
-                text: panel.workspace.extraRootsText
+                text: panel.session.extraRootsText
                 font.pixelSize: Typography.caption
                 font.weight: Font.DemiBold
                 color: palette.placeholderText

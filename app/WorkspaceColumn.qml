@@ -58,43 +58,44 @@ Rectangle {
             HeaderBar {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 6
-                workspace: column.workspace
+                scanSession: column.workspace.scanSession
+                vendorCheck: column.workspace.vendorCheck
             }
             ScopePanel {
                 Layout.fillWidth: true
-                workspace: column.workspace
+                session: column.workspace.scanSession
             }
             SummaryStrip {
                 objectName: "summaryStrip"
                 Layout.fillWidth: true
-                visible: column.workspace.hasResults || column.workspace.scanning
+                visible: column.workspace.hasResults || column.workspace.scanSession.scanning
                 workspace: column.workspace
             }
             ScanStatus {
                 objectName: "scanStatus"
                 Layout.fillWidth: true
-                visible: column.workspace.scanning
-                workspace: column.workspace
+                visible: column.workspace.scanSession.scanning
+                session: column.workspace.scanSession
             }
             ScanNotice {
                 objectName: "scanNotice"
                 Layout.fillWidth: true
-                visible: !column.workspace.scanning && column.workspace.scanNotice !== ""
-                workspace: column.workspace
+                visible: !column.workspace.scanSession.scanning && column.workspace.scanSession.scanNotice !== ""
+                session: column.workspace.scanSession
             }
             PanelSurface {
                 objectName: "vendorPanelHost"
                 Layout.fillWidth: true
-                visible: column.workspace.vendorProgress !== ""
+                visible: column.workspace.vendorCheck.vendorProgress !== ""
                 padding: 12
                 VendorStatusPanel {
                     anchors.fill: parent
-                    running: column.workspace.checkingVendors
-                    cancelled: column.workspace.vendorCancelled
-                    progressText: column.workspace.vendorProgress
-                    checked: column.workspace.vendorReportModel.count
-                    total: column.workspace.vendorTotal
-                    countsText: column.workspace.vendorReportModel.statusCountsText
+                    running: column.workspace.vendorCheck.checkingVendors
+                    cancelled: column.workspace.vendorCheck.vendorCancelled
+                    progressText: column.workspace.vendorCheck.vendorProgress
+                    checked: column.workspace.vendorCheck.vendorReportModel.count
+                    total: column.workspace.vendorCheck.vendorTotal
+                    countsText: column.workspace.vendorCheck.vendorReportModel.statusCountsText
                     onShowReport: column.workspace.showVendorReport = true
                 }
             }
@@ -113,6 +114,7 @@ Rectangle {
                     objectName: "resultsTable"
                     anchors.fill: parent
                     workspace: column.workspace
+                    scanSession: column.workspace.scanSession
                 }
             }
             Repeater {
@@ -127,13 +129,14 @@ Rectangle {
                     Layout.preferredHeight: implicitHeight
                     Layout.fillHeight: true
                     workspace: column.workspace
+                    vendorCheck: column.workspace.vendorCheck
                 }
             }
             AccessProblems {
                 objectName: "accessProblems"
                 Layout.fillWidth: true
-                visible: column.workspace.hasWarnings
-                workspace: column.workspace
+                visible: column.workspace.scanSession.hasWarnings
+                session: column.workspace.scanSession
             }
             MenuSeparator {
                 Layout.fillWidth: true

@@ -18,8 +18,8 @@ struct KelvaraApp::Window {
 };
 
 KelvaraApp::KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services,
-                       Workspace::Network network, QObject* parent)
-    : QObject(parent), m_engine(engine), m_store(store), m_services(std::move(services)), m_network(std::move(network))
+                       Workspace::Sources sources, QObject* parent)
+    : QObject(parent), m_engine(engine), m_store(store), m_services(std::move(services)), m_sources(std::move(sources))
 {
     // Fusion draws the same on every desktop and lets the window restyle its controls; it must be chosen
     // once, before the first control is made.
@@ -37,7 +37,7 @@ QQuickWindow* KelvaraApp::openWindow()
 {
     auto window = std::make_unique<Window>();
     window->services = m_services();
-    window->workspace = std::make_unique<Workspace>(*window->services, m_store, m_network);
+    window->workspace = std::make_unique<Workspace>(*window->services, m_store, m_sources);
 
     QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Kelvara/MainWindow.qml")));
     QObject* made = component.createWithInitialProperties({

@@ -25,10 +25,10 @@ public:
     // Makes the platform services of one window; tests script the panels here.
     using ServicesFactory = std::function<std::unique_ptr<DesktopServices>()>;
 
-    // `engine` and `store` must outlive the application object. `network` is where every window's vendor check
-    // goes (tests point it at a local server).
+    // `engine` and `store` must outlive the application object. `sources` is where every window's scan and vendor
+    // check take their entries and pages from (tests script them or point them at a local server).
     KelvaraApp(QQmlEngine& engine, PreferencesStore& store, ServicesFactory services,
-               Workspace::Network network = {}, QObject* parent = nullptr);
+               Workspace::Sources sources = {}, QObject* parent = nullptr);
     ~KelvaraApp() override;
 
     // Opens a further, independent window with an empty inventory and the default scope.
@@ -42,6 +42,6 @@ private:
     QQmlEngine& m_engine;
     PreferencesStore& m_store;
     ServicesFactory m_services;
-    Workspace::Network m_network;
+    Workspace::Sources m_sources;
     std::vector<std::unique_ptr<Window>> m_windows;
 };

@@ -7,6 +7,8 @@
 #include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
+#include "workspace/scan_session.h"
+#include "workspace/vendor_check.h"
 #include "workspace/vendor_report_model.h"
 #include "workspace/workspace.h"
 
@@ -42,5 +44,19 @@ struct VendorReportModelForeign {
     Q_GADGET
     QML_FOREIGN(VendorReportModel)
     QML_NAMED_ELEMENT(VendorReportModel)
+    QML_UNCREATABLE("Owned by the workspace")
+};
+
+struct ScanSessionForeign {
+    Q_GADGET
+    QML_FOREIGN(ScanSession)
+    QML_NAMED_ELEMENT(ScanSession)
+    QML_UNCREATABLE("Owned by the workspace")
+};
+
+struct VendorCheckForeign {
+    Q_GADGET
+    QML_FOREIGN(VendorCheck)
+    QML_NAMED_ELEMENT(VendorCheck)
     QML_UNCREATABLE("Owned by the workspace")
 };

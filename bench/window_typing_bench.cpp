@@ -27,6 +27,7 @@
 #include "core/freed_memory.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/workspace/scripted_platform.h"
+#include "workspace/scan_session.h"
 #include "workspace/workspace.h"
 
 Q_IMPORT_QML_PLUGIN(KelvaraPlugin)
@@ -35,9 +36,9 @@ namespace {
 
 void scanToEnd(Workspace& workspace)
 {
-    QSignalSpy ended(&workspace, &Workspace::scanningChanged);
-    workspace.scan();
-    while (workspace.scanning()) {
+    QSignalSpy ended(workspace.scanSession(), &ScanSession::scanningChanged);
+    workspace.scanSession()->scan();
+    while (workspace.scanSession()->scanning()) {
         ended.wait(120'000);
     }
 }

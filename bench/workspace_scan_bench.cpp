@@ -18,6 +18,7 @@
 #include "tests/support/memory_preferences.h"
 #include "tests/workspace/scripted_platform.h"
 #include "workspace/results_model.h"
+#include "workspace/scan_session.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -74,9 +75,9 @@ int main(int argc, char** argv)
     QObject::connect(&workspace, &Workspace::resultsChanged, [&] { ++application.replaced; });
     std::size_t rows = 0;
     const double with = bench::bestSeconds(3, [&] {
-        QSignalSpy ended(&workspace, &Workspace::scanningChanged);
-        workspace.scan();
-        while (workspace.scanning()) {
+        QSignalSpy ended(workspace.scanSession(), &ScanSession::scanningChanged);
+        workspace.scanSession()->scan();
+        while (workspace.scanSession()->scanning()) {
             ended.wait(60'000);
         }
         rows = std::size_t(workspace.resultsModel()->rowCount());

@@ -1,13 +1,11 @@
 #include "workspace/scan_run.h"
 
-#include "inventory/scanner.h"
-
-ScanRun::ScanRun(std::vector<std::string> roots, const ScanPolicy& policy, std::function<void()> snapshotWaiting,
-                 std::function<void()> finished)
+ScanRun::ScanRun(std::vector<std::string> roots, const ScanPolicy& policy, ScanFunction scan,
+                 std::function<void()> snapshotWaiting, std::function<void()> finished)
 {
-    m_worker = std::thread([this, roots = std::move(roots), &policy, snapshotWaiting = std::move(snapshotWaiting),
-                            finished = std::move(finished)] {
-        m_report = Scanner::scan(roots, policy, m_control, [&](const ScanProgress& snapshot) {
+    m_worker = std::thread([this, roots = std::move(roots), &policy, scan = std::move(scan),
+                            snapshotWaiting = std::move(snapshotWaiting), finished = std::move(finished)] {
+        m_report = scan(roots, policy, m_control, [&](const ScanProgress& snapshot) {
             if (m_mailbox.put(snapshot)) {
                 snapshotWaiting();
             }

@@ -18,10 +18,14 @@
 
 class ScanRun {
 public:
-    // Starts the scan at once. `snapshotWaiting` runs when the mailbox goes from empty to full, `finished`
+    // What walks the roots on the worker: the inventory's scanner, or a test's script of one.
+    using ScanFunction = std::function<ScanReport(const std::vector<std::string>& roots, const ScanPolicy& policy,
+                                                  ScanControl& control, const ProgressObserver& onProgress)>;
+
+    // Starts `scan` at once. `snapshotWaiting` runs when the mailbox goes from empty to full, `finished`
     // once after the scanner has returned.
-    ScanRun(std::vector<std::string> roots, const ScanPolicy& policy, std::function<void()> snapshotWaiting,
-            std::function<void()> finished);
+    ScanRun(std::vector<std::string> roots, const ScanPolicy& policy, ScanFunction scan,
+            std::function<void()> snapshotWaiting, std::function<void()> finished);
     // A run still going is cancelled and waited for: the worker never outlives the object it reports to.
     ~ScanRun();
     ScanRun(const ScanRun&) = delete; // owns the worker thread

@@ -2,11 +2,9 @@
 
 #include <QMetaObject>
 
-#include "manufacturer/vendor_client.h"
-
 VendorTask::VendorTask(std::vector<AppResult> targets, SourceOverrides overrides, const VendorHosts& hosts,
-                       TransportOptions transport, Sinks sinks, QObject* parent)
-    : QObject(parent), m_sinks(std::move(sinks)), m_transport(std::move(transport)),
+                       Fetch fetch, Sinks sinks, QObject* parent)
+    : QObject(parent), m_sinks(std::move(sinks)), m_fetch(std::move(fetch)),
       m_run(std::move(targets), std::move(overrides),
             {[] { return std::chrono::system_clock::now(); },
              [this](const std::string& text) { m_sinks.progress(text); },
@@ -52,7 +50,7 @@ void VendorTask::step()
 void VendorTask::download(const std::string& url)
 {
     m_download = std::thread([this, url, stop = m_stop.get_token()] {
-        FetchResult result = VendorClient::fetch(url, stop, m_transport);
+        FetchResult result = m_fetch(url, stop);
         // The destructor joins this thread, so `this` outlives the posted call's creation; Qt drops the call
         // if the task is gone by the time the event loop gets to it.
         QMetaObject::invokeMethod(

@@ -12,12 +12,15 @@
 
 #include <QObject>
 
-#include "manufacturer/transport_options.h"
+#include "manufacturer/fetch_result.h"
 #include "manufacturer/vendor_run.h"
 
 class VendorTask : public QObject {
     Q_OBJECT
 public:
+    // Downloads one page on the worker; a stop request on `stop` ends it with `FetchCancelled`.
+    using Fetch = std::function<FetchResult(const std::string& url, std::stop_token stop)>;
+
     // Called on the main thread, from within the run's steps.
     struct Sinks {
         std::function<void(const std::string& text)> progress;
@@ -29,7 +32,7 @@ public:
     };
 
     VendorTask(std::vector<AppResult> targets, SourceOverrides overrides, const VendorHosts& hosts,
-               TransportOptions transport, Sinks sinks, QObject* parent = nullptr);
+               Fetch fetch, Sinks sinks, QObject* parent = nullptr);
     // A download still under way is stopped and waited for (the fetcher notices the stop between chunks).
     ~VendorTask() override;
 
@@ -48,7 +51,7 @@ private:
 
     std::stop_source m_stop;
     Sinks m_sinks;
-    TransportOptions m_transport;
+    Fetch m_fetch;
     VendorRun m_run;
     std::thread m_download;
 };

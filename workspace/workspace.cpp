@@ -6,30 +6,21 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <QMetaObject>
-
 #include "core/atomic_file.h"
-#include "core/freed_memory.h"
 #include "inventory/csv_export.h"
-#include "inventory/scan_locations.h"
-#include "inventory/scan_policy.h"
+#include "inventory/scanner.h"
 #include "manufacturer/source_override.h"
-#include "manufacturer/vendor_run.h"
+#include "manufacturer/vendor_client.h"
 #include "workspace/app_version.h"
+#include "workspace/assign_field.h"
 #include "workspace/display_text.h"
 #include "workspace/entry_details.h"
 #include "workspace/navigation_model.h"
 #include "workspace/results_model.h"
-#include "workspace/scan_run.h"
-#include "workspace/vendor_report_model.h"
-#include "workspace/vendor_task.h"
+#include "workspace/scan_session.h"
+#include "workspace/vendor_check.h"
 
 namespace {
-
-// A standard scan reports every entry it starts and finishes. Each snapshot that adds entries costs the main
-// thread a pass over the whole list (copy, filter, counts, the table's rows), so snapshots are taken at most
-// this often; the mailbox meanwhile keeps only the newest, and nothing is lost but intermediate states.
-constexpr auto kSnapshotInterval = std::chrono::milliseconds(100);
 
 constexpr std::size_t kGone = SIZE_MAX; // an old row whose entry is not in the new list
 
@@ -59,25 +50,25 @@ std::vector<std::size_t> newRowsOf(const std::vector<AppResult>& before, const s
     return newRows;
 }
 
-QString scanNoticeText(const ScanReport& report, bool wholeMac, bool withWarnings)
-{
-    QString notice = wholeMac ? QStringLiteral("Erweiterter Scan") : QStringLiteral("Standardprüfung");
-    const QString count = QString::number(report.apps.size());
-    notice += report.cancelled
-                  ? QStringLiteral(" abgebrochen · ") + count + QStringLiteral(" fertige Ergebnisse bleiben erhalten.")
-                  : QStringLiteral(" abgeschlossen · ") + count + QStringLiteral(" Einträge gefunden.");
-    if (withWarnings) {
-        notice += QStringLiteral(" Zugriffshinweise beachten.");
-    }
-    return notice;
-}
-
 } // namespace
 
-Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Network network, QObject* parent)
-    : QObject(parent), m_platform(platform), m_store(store), m_network(std::move(network)),
+Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Sources sources, QObject* parent)
+    : QObject(parent), m_platform(platform), m_store(store), m_hosts(sources.hosts),
       m_sourceOverrides(ManufacturerPreferences::loadSources(store))
 {
+    if (!sources.fetch) {
+        sources.fetch = [transport = std::move(sources.transport)](const std::string& url, std::stop_token stop) {
+            return VendorClient::fetch(url, std::move(stop), transport);
+        };
+    }
+    if (!sources.scanner) {
+        sources.scanner = [](const std::vector<std::string>& roots, const ScanPolicy& policy, ScanControl& control,
+                             const ProgressObserver& onProgress) {
+            return Scanner::scan(roots, policy, control, onProgress);
+        };
+    }
+    m_vendorCheck = new VendorCheck(*this, std::move(sources.hosts), std::move(sources.fetch));
+    m_scanSession = new ScanSession(*this, platform, std::move(sources.scanner));
     // The models are told what they show; they hear of each change before the views do.
     m_resultsModel = new ResultsModel(m_results, this);
     connect(this, &Workspace::resultsReplaced, m_resultsModel,
@@ -93,11 +84,6 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
     connect(this, &Workspace::pageChanged, m_navigationModel, showPages);
     connect(m_navigationModel, &NavigationModel::pageRequested, this, &Workspace::selectPage);
     showPages();
-    m_vendorReportModel = new VendorReportModel(m_vendorRunResults, this);
-    connect(this, &Workspace::vendorRunResultsGrown, m_vendorReportModel, &VendorReportModel::grow);
-    connect(this, &Workspace::vendorRunResultsChanged, m_vendorReportModel, &VendorReportModel::reset);
-    connect(this, &Workspace::vendorPageCountChanged, m_vendorReportModel,
-            [this] { m_vendorReportModel->setPageCount(m_vendorPageCount); });
     m_entryDetails = new EntryDetails(this);
     // The shown entry follows its selection, its record (a finding written or cleared, a new list) and the
     // assignments that pick its page.
@@ -105,18 +91,21 @@ Workspace::Workspace(PlatformServices& platform, PreferencesStore& store, Networ
     connect(this, &Workspace::resultsChanged, this, &Workspace::showSelectedEntry);
     connect(this, &Workspace::resultRowsChanged, this, &Workspace::showSelectedEntry);
     connect(this, &Workspace::sourceOverridesChanged, this, &Workspace::showSelectedEntry);
-    m_snapshotPace = new QTimer(this);
-    m_snapshotPace->setSingleShot(true);
-    connect(m_snapshotPace, &QTimer::timeout, this, &Workspace::applySnapshot);
     reviewAllowedActions();
 }
 
-// Members are destroyed in reverse order: the vendor task and the scan run stop and join their workers before
-// the state they report to goes away.
+// The parts stop and join their workers before the state they report to goes away.
 Workspace::~Workspace()
 {
-    m_vendorTask.reset();
-    m_scanRun.reset();
+    delete m_vendorCheck;
+    m_vendorCheck = nullptr;
+    delete m_scanSession;
+    m_scanSession = nullptr;
+}
+
+bool Workspace::busy() const
+{
+    return m_scanSession->scanning() || m_vendorCheck->checkingVendors();
 }
 
 std::vector<AppResult> Workspace::filtered() const
@@ -162,12 +151,17 @@ std::optional<std::size_t> Workspace::rowOf(std::string_view id)
 void Workspace::showSelectedEntry()
 {
     const AppResult* entry = selectedEntry();
-    m_entryDetails->show(entry, entry ? resolveSource(*entry, m_sourceOverrides, m_network.hosts) : std::nullopt);
+    m_entryDetails->show(entry, entry ? resolveSource(*entry, m_sourceOverrides, m_hosts) : std::nullopt);
 }
 
 void Workspace::reviewAllowedActions()
 {
-    const bool rules[] = {busy(), canScan(), canCheckVendors(), canExport(), canChangeScope(), canAddFolders(),
+    const bool rules[] = {busy(),
+                          m_scanSession->canScan(),
+                          m_vendorCheck->canCheckVendors(),
+                          canExport(),
+                          m_scanSession->canChangeScope(),
+                          m_scanSession->canAddFolders(),
                           canEditSources()};
     std::uint8_t allowed = 0;
     for (const bool rule : rules) {
@@ -175,42 +169,9 @@ void Workspace::reviewAllowedActions()
     }
     if (std::exchange(m_allowedActions, allowed) != allowed) {
         emit allowedActionsChanged();
+        emit m_scanSession->allowedActionsChanged();
+        emit m_vendorCheck->allowedActionsChanged();
     }
-}
-
-QString Workspace::accessProblemsTitle() const
-{
-    return QStringLiteral("Zugriffshinweise (") + QString::number(m_warnings.size()) +
-           QStringLiteral(") – Suche in einigen Bereichen unvollständig");
-}
-
-QString Workspace::extraRootsText() const
-{
-    return m_extraRoots.isEmpty() ? QString()
-                                  : QStringLiteral("+") + QString::number(m_extraRoots.size()) +
-                                        QStringLiteral(" Ordner");
-}
-
-QString Workspace::scanPath() const
-{
-    return qText(m_scanProgress.path);
-}
-
-QString Workspace::scanStatusText() const
-{
-    if (m_scanProgress.isPaused) {
-        return QStringLiteral("Pausiert · ") + QString::fromStdString(m_scanProgress.appName);
-    }
-    if (m_pauseRequested) {
-        return QStringLiteral("Pause wird vorbereitet …");
-    }
-    return QStringLiteral("Prüfe: ") + QString::fromStdString(m_scanProgress.appName);
-}
-
-QString Workspace::scanCountersText() const
-{
-    return groupedCount(m_scanProgress.completedApps) + QStringLiteral(" Einträge · ") +
-           groupedCount(m_scanProgress.visitedItems) + QStringLiteral(" Orte");
 }
 
 QString Workspace::tableTitle() const
@@ -262,38 +223,6 @@ void Workspace::replaceResults(std::vector<AppResult> value, const std::vector<s
     recount();
     emit resultsChanged();
     reviewAllowedActions();
-}
-
-void Workspace::setScanning(bool value)
-{
-    assign(m_scanning, value, &Workspace::scanningChanged);
-    reviewAllowedActions();
-}
-
-// Every snapshot counts as a change: comparing two would walk both record lists.
-void Workspace::setScanProgress(ScanProgress value)
-{
-    m_scanProgress = std::move(value);
-    emit scanProgressChanged();
-    emit scanStatusChanged();
-}
-
-void Workspace::setPauseRequested(bool value)
-{
-    if (m_pauseRequested == value) {
-        return;
-    }
-    m_pauseRequested = value;
-    emit pauseRequestedChanged();
-    emit scanStatusChanged();
-}
-
-void Workspace::setWholeMac(bool value)
-{
-    if (!canChangeScope()) {
-        return;
-    }
-    assign(m_wholeMac, value, &Workspace::wholeMacChanged);
 }
 
 void Workspace::setFilter(const ResultFilter& next)
@@ -367,7 +296,7 @@ void Workspace::setEditingSource(bool value)
     if (value) {
         refreshSourceOverrides(); // the editor offers what is stored now
     }
-    assign(m_editingSource, value, &Workspace::editingSourceChanged);
+    assignField(*this, m_editingSource, value, &Workspace::editingSourceChanged);
 }
 
 void Workspace::refreshSourceOverrides()
@@ -381,27 +310,22 @@ void Workspace::refreshSourceOverrides()
 
 void Workspace::setShowVendorReport(bool value)
 {
-    assign(m_showVendorReport, value, &Workspace::showVendorReportChanged);
+    assignField(*this, m_showVendorReport, value, &Workspace::showVendorReportChanged);
 }
 
 void Workspace::setShowScanRequired(bool value)
 {
-    assign(m_showScanRequired, value, &Workspace::showScanRequiredChanged);
+    assignField(*this, m_showScanRequired, value, &Workspace::showScanRequiredChanged);
 }
 
 void Workspace::setSourceSaveFailed(bool value)
 {
-    assign(m_sourceSaveFailed, value, &Workspace::sourceSaveFailedChanged);
-}
-
-void Workspace::setVendorProgress(const QString& value)
-{
-    assign(m_vendorProgress, value, &Workspace::vendorProgressChanged);
+    assignField(*this, m_sourceSaveFailed, value, &Workspace::sourceSaveFailedChanged);
 }
 
 void Workspace::setExportError(const QString& value)
 {
-    assign(m_exportError, value, &Workspace::exportErrorChanged);
+    assignField(*this, m_exportError, value, &Workspace::exportErrorChanged);
 }
 
 void Workspace::refilter(const std::vector<std::size_t>& changedRows)
@@ -420,80 +344,23 @@ void Workspace::recount()
     emit countsChanged();
 }
 
-void Workspace::scan()
+void Workspace::showScanList(std::vector<AppResult> list)
 {
-    if (!canScan()) {
-        return;
-    }
-    setScanning(true);
-    setResults({});
-    assign(m_warnings, QStringList(), &Workspace::warningsChanged);
-    setSelection(QString());
-    setPauseRequested(false);
-    setScanProgress(ScanProgress());
-    assign(m_scanNotice, QString(), &Workspace::scanNoticeChanged);
-    setVendorProgress(QString());
-    assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
-    assign(m_vendorTotal, 0, &Workspace::vendorTotalChanged);
-    assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
-
-    m_scanWholeMac = m_wholeMac;
-    std::vector<std::string> additional;
-    for (const QUrl& root : m_extraRoots) {
-        additional.push_back(root.toLocalFile().toStdString());
-    }
-    auto roots = ScanLocations::roots(m_scanWholeMac, m_platform.homeFolder().toStdString(), additional);
-    const ScanPolicy& policy = m_scanWholeMac ? ScanPolicy::wholeMac : ScanPolicy::standard;
-    const std::uint64_t number = ++m_scanRunNumber;
-    // The worker only posts; everything it reports is applied here, on the main thread, in the order posted.
-    m_scanRun = std::make_unique<ScanRun>(
-        std::move(roots), policy,
-        [this, number] {
-            QMetaObject::invokeMethod(
-                this, [this, number] { takeSnapshot(number); }, Qt::QueuedConnection);
-        },
-        [this, number] {
-            QMetaObject::invokeMethod(
-                this, [this, number] { finishScan(number); }, Qt::QueuedConnection);
-        });
-    m_scanControl = &m_scanRun->control();
-    emit scanControlChanged();
+    m_resultKeys.clear();
+    setResults(std::move(list));
 }
 
-void Workspace::takeSnapshot(std::uint64_t run)
+void Workspace::showScanSnapshot(const ResultList& completed)
 {
-    if (run != m_scanRunNumber || !m_scanRun || m_snapshotPace->isActive()) {
-        return;
-    }
-    const auto due = m_lastSnapshot + kSnapshotInterval;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < due) {
-        m_snapshotPace->start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
-        return;
-    }
-    applySnapshot();
-}
-
-void Workspace::applySnapshot()
-{
-    if (!m_scanRun) {
-        return;
-    }
-    m_lastSnapshot = std::chrono::steady_clock::now();
-    std::optional<ScanProgress> snapshot = m_scanRun->takeSnapshot();
-    if (!snapshot) {
-        return;
-    }
     // A snapshot that adds no entry leaves the list alone, so the table and the counts are not rebuilt.
-    const bool grown = snapshot->completedResults.size() != m_results.size();
+    if (completed.size() == m_results.size()) {
+        return;
+    }
     // The merge moves the records out of the current list: the new list is in place before anyone hears of
     // the snapshot.
-    if (grown) {
-        std::vector<std::size_t> newRows;
-        std::vector<AppResult> merged = mergedResults(snapshot->completedResults, newRows);
-        replaceResults(std::move(merged), newRows);
-    }
-    setScanProgress(std::move(*snapshot));
+    std::vector<std::size_t> newRows;
+    std::vector<AppResult> merged = mergedResults(completed, newRows);
+    replaceResults(std::move(merged), newRows);
 }
 
 // The list in name order with the snapshot's new records merged in: only those are copied, the rest moves, so
@@ -546,82 +413,6 @@ std::vector<AppResult> Workspace::mergedResults(const ResultList& snapshot, std:
     return merged;
 }
 
-void Workspace::finishScan(std::uint64_t run)
-{
-    if (run != m_scanRunNumber || !m_scanRun) {
-        return;
-    }
-    // The last snapshot is shown before the report, however recently the one before it was.
-    m_snapshotPace->stop();
-    applySnapshot();
-    ScanReport report = m_scanRun->takeReport();
-    QStringList warnings;
-    for (const std::string& warning : report.warnings) {
-        warnings.push_back(QString::fromStdString(warning));
-    }
-    const QString notice = scanNoticeText(report, m_scanWholeMac, !warnings.isEmpty());
-    m_resultKeys.clear();
-    setResults(std::move(report.apps));
-    assign(m_warnings, std::move(warnings), &Workspace::warningsChanged);
-    setScanning(false);
-    assign(m_scanned, true, &Workspace::scannedChanged);
-    setPauseRequested(false);
-    m_scanControl = nullptr;
-    m_scanRun.reset();
-    // The last snapshot stays shown, but its records are the list's own: kept in the snapshot as well, the
-    // scan's whole store would stay alive beside the list for as long as the window is open.
-    m_scanProgress.completedResults = ResultList();
-    emit scanProgressChanged();
-    returnFreedMemory();
-    emit scanControlChanged();
-    assign(m_scanNotice, notice, &Workspace::scanNoticeChanged);
-}
-
-void Workspace::togglePause()
-{
-    setPauseRequested(!m_pauseRequested);
-    if (m_scanControl != nullptr) {
-        m_scanControl->setPaused(m_pauseRequested);
-    }
-}
-
-void Workspace::cancelScan()
-{
-    if (m_scanControl != nullptr) {
-        m_scanControl->cancel();
-    }
-}
-
-void Workspace::checkManufacturers(const std::optional<std::string>& only)
-{
-    if (!canCheckVendors()) {
-        return;
-    }
-    std::vector<AppResult> targets = VendorRun::targets(m_results, only);
-    if (targets.empty()) {
-        setShowScanRequired(true);
-        return;
-    }
-    refreshSourceOverrides(); // the run checks the pages assigned now, also by another window or kelvara-cli
-    assign(m_checkingVendors, true, &Workspace::checkingVendorsChanged);
-    reviewAllowedActions();
-    assign(m_vendorRunResults, std::vector<AppResult>(), &Workspace::vendorRunResultsChanged);
-    assign(m_vendorTotal, int(targets.size()), &Workspace::vendorTotalChanged);
-    assign(m_vendorPageCount, 0, &Workspace::vendorPageCountChanged);
-    assign(m_vendorCancelled, false, &Workspace::vendorCancelledChanged);
-    m_vendorTask = std::make_unique<VendorTask>(
-        std::move(targets), m_sourceOverrides, m_network.hosts, m_network.transport,
-        VendorTask::Sinks{
-            .progress = [this](const std::string& text) { m_pendingVendorText = text; },
-            .record = [this](const std::string& id, const VendorFinding& finding) { recordFinding(id, finding); },
-            .stepped = [this] { followVendorRun(); },
-            .finished = [this] { finishVendorRun(); },
-        },
-        this); // a child, so a task released at the finish goes with the window even if no event loop follows
-    m_vendorTask->start();
-    emit vendorTaskChanged();
-}
-
 void Workspace::recordFinding(const std::string& id, const VendorFinding& finding)
 {
     // An entry removed while the run was under way keeps no finding.
@@ -633,43 +424,6 @@ void Workspace::recordFinding(const std::string& id, const VendorFinding& findin
         // differently now.
         refilter(rows);
         recount();
-    }
-}
-
-void Workspace::followVendorRun()
-{
-    const VendorRun& run = m_vendorTask->run();
-    // The run only appends: copying its whole list per step would make a long run quadratic.
-    const std::size_t known = m_vendorRunResults.size();
-    if (run.runResults().size() > known) {
-        m_vendorRunResults.insert(m_vendorRunResults.end(), run.runResults().begin() + std::ptrdiff_t(known),
-                                  run.runResults().end());
-        emit vendorRunResultsGrown(known);
-        emit vendorRunResultsChanged();
-    }
-    assign(m_vendorPageCount, int(run.pageCount()), &Workspace::vendorPageCountChanged);
-    // The final text waits for the finish, which shows it after the cancelled flag and the report.
-    if (!run.finished()) {
-        setVendorProgress(QString::fromStdString(m_pendingVendorText));
-    }
-}
-
-void Workspace::finishVendorRun()
-{
-    assign(m_vendorCancelled, m_vendorTask->run().cancelled(), &Workspace::vendorCancelledChanged);
-    setShowVendorReport(true);
-    setVendorProgress(QString::fromStdString(m_pendingVendorText));
-    assign(m_checkingVendors, false, &Workspace::checkingVendorsChanged);
-    reviewAllowedActions();
-    // Still on the task's own call stack: it goes once the event loop is back.
-    m_vendorTask.release()->deleteLater();
-    emit vendorTaskChanged();
-}
-
-void Workspace::cancelVendorCheck()
-{
-    if (m_vendorTask) {
-        m_vendorTask->cancel();
     }
 }
 
@@ -692,7 +446,7 @@ void Workspace::inspect(const QString& id)
 QString Workspace::sourceEditorText() const
 {
     const AppResult* entry = selectedEntry();
-    return entry ? QString::fromStdString(::sourceEditorText(*entry, m_sourceOverrides, m_network.hosts)) : QString();
+    return entry ? QString::fromStdString(::sourceEditorText(*entry, m_sourceOverrides, m_hosts)) : QString();
 }
 
 void Workspace::saveSourceOverride(const std::optional<QString>& text)
@@ -712,27 +466,6 @@ void Workspace::saveSourceOverride(const std::optional<QString>& text)
     }
     setEditingSource(false);
     setSourceSaveFailed(!save.stored);
-}
-
-void Workspace::addFolders()
-{
-    if (!canAddFolders()) {
-        return;
-    }
-    const std::optional<QList<QUrl>> chosen = m_platform.chooseFolders();
-    if (!chosen) {
-        return;
-    }
-    bool added = false;
-    for (const QUrl& folder : *chosen) {
-        if (!m_extraRoots.contains(folder)) {
-            m_extraRoots.push_back(folder);
-            added = true;
-        }
-    }
-    if (added) {
-        emit extraRootsChanged();
-    }
 }
 
 void Workspace::exportResults()

@@ -21,7 +21,7 @@ QString symbolOf(const QObject* icon)
 TEST_F(WindowTest, ScopeSwitchChangesIconAndAllThreeTextsBeforeAnyScan)
 {
     press(QAccessible::CheckBox, QStringLiteral("Ganzen Mac durchsuchen"));
-    EXPECT_TRUE(shown().wholeMac());
+    EXPECT_TRUE(shown().scanSession()->wholeMac());
     EXPECT_EQ(symbolOf(child("scopeIcon")), QStringLiteral("internaldrive"));
     const AccessibleTree wide = tree();
     for (const char* text : {"Erweiterte Suche", "Alle üblichen lokalen Software-Orte – persönliche Ordner nur nach Auswahl.",
@@ -30,7 +30,7 @@ TEST_F(WindowTest, ScopeSwitchChangesIconAndAllThreeTextsBeforeAnyScan)
         EXPECT_TRUE(wide.names(QString::fromUtf8(text))) << text;
     }
     EXPECT_FALSE(wide.names(QStringLiteral("Standardprüfung")));
-    EXPECT_FALSE(shown().scanning());
+    EXPECT_FALSE(shown().scanSession()->scanning());
 }
 
 TEST_F(WindowTest, FolderChosenTwiceCountsOnceAndACancelledChooserChangesNothing)
@@ -42,7 +42,7 @@ TEST_F(WindowTest, FolderChosenTwiceCountsOnceAndACancelledChooserChangesNothing
 
     desktop().folderAnswer.reset();
     press(QAccessible::Button, QStringLiteral("Ordner hinzufügen …"));
-    EXPECT_EQ(shown().extraRoots().size(), 1);
+    EXPECT_EQ(shown().scanSession()->extraRoots().size(), 1);
     EXPECT_TRUE(tree().names(QStringLiteral("+1 Ordner")));
 }
 
@@ -60,7 +60,7 @@ TEST_F(WindowTest, VendorCheckOnAnEmptyListAsksForAScanFirst)
     }
     press(QAccessible::Button, QStringLiteral("Schließen"));
     EXPECT_FALSE(shown().showScanRequired());
-    EXPECT_FALSE(shown().scanning());
+    EXPECT_FALSE(shown().scanSession()->scanning());
     EXPECT_EQ(tree().find(QAccessible::Dialog, title), nullptr);
 
     press(QAccessible::Button, QStringLiteral("Hersteller online prüfen"));
@@ -69,7 +69,7 @@ TEST_F(WindowTest, VendorCheckOnAnEmptyListAsksForAScanFirst)
     EXPECT_EQ(tree().find(QAccessible::Dialog, title), nullptr);
     // The scan of an empty home can be over before the button's press returns.
     EXPECT_TRUE(scanEnded(shown()));
-    EXPECT_TRUE(shown().scanned());
+    EXPECT_TRUE(shown().scanSession()->scanned());
 }
 
 TEST_F(WindowTest, PageClickEmptiesTheSearchEvenOnTheSelectedPage)
@@ -129,9 +129,9 @@ TEST_F(WindowTest, PausedScanShowsThePauseIconTheEntryAndResume)
     ASSERT_TRUE(pausedScan()) << "the scan ended before it paused";
     QCoreApplication::processEvents();
     EXPECT_EQ(symbolOf(child("scanStatusIcon")), QStringLiteral("pause.circle.fill"));
-    EXPECT_TRUE(workspace.scanStatusText().startsWith(QStringLiteral("Pausiert · ")));
+    EXPECT_TRUE(workspace.scanSession()->scanStatusText().startsWith(QStringLiteral("Pausiert · ")));
     const AccessibleTree paused = tree();
-    EXPECT_TRUE(paused.names(workspace.scanStatusText()));
+    EXPECT_TRUE(paused.names(workspace.scanSession()->scanStatusText()));
     const AccessibleNode* scanButton = paused.find(QAccessible::Button, QStringLiteral("Scan läuft …"));
     ASSERT_NE(scanButton, nullptr) << paused.listing();
     EXPECT_FALSE(scanButton->enabled);
@@ -143,13 +143,13 @@ TEST_F(WindowTest, PausedScanShowsThePauseIconTheEntryAndResume)
     EXPECT_NE(paused.find(QAccessible::Button, QStringLiteral("Abbrechen")), nullptr);
     // Once resumed, the small scan may end at any moment, so only the request is checked.
     press(QAccessible::Button, QStringLiteral("Fortsetzen"));
-    EXPECT_FALSE(workspace.pauseRequested());
+    EXPECT_FALSE(workspace.scanSession()->pauseRequested());
     EXPECT_TRUE(scanEnded(workspace));
 
     ASSERT_TRUE(pausedScan());
     press(QAccessible::Button, QStringLiteral("Abbrechen"));
     EXPECT_TRUE(scanEnded(workspace));
-    EXPECT_TRUE(workspace.scanNotice().startsWith(QStringLiteral("Standardprüfung abgebrochen · ")));
+    EXPECT_TRUE(workspace.scanSession()->scanNotice().startsWith(QStringLiteral("Standardprüfung abgebrochen · ")));
 }
 
 TEST_F(WindowTest, ExportFailureIsShownAndOkClearsIt)
@@ -185,7 +185,7 @@ TEST_F(WindowTest, AboutShowsTheFourOptionsAndASecondWindowStartsEmpty)
     auto* other = second->property("workspace").value<Workspace*>();
     EXPECT_NE(other, &shown());
     EXPECT_EQ(other->search(), QString());
-    EXPECT_FALSE(other->wholeMac());
+    EXPECT_FALSE(other->scanSession()->wholeMac());
     second->close();
     QTRY_COMPARE(m_app->windowCount(), 1u);
 }

@@ -11,7 +11,6 @@
 #include "inventory/status_text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/workspace/vendor_records.h"
-#include "tests/workspace/workspace_records.h"
 #include "workspace/display_text.h"
 #include "workspace/results_model.h"
 
@@ -51,7 +50,11 @@ const std::string kNote = "Eine Aussage des Herstellers.";
 
 class ResultViewsTest : public WindowTest {
 protected:
-    void show(std::vector<AppResult> records) const { WorkspaceRecords::showScan(shown(), std::move(records)); }
+    void show(std::vector<AppResult> records)
+    {
+        ASSERT_TRUE(scannedRecords(shown(), std::move(records)));
+        ASSERT_TRUE(rendered());
+    }
 
     // The table's row that shows the entry with this name; none when it is not drawn.
     QQuickItem* row(const QString& name) const
@@ -364,11 +367,11 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
 
 TEST_F(ResultViewsTest, DuringAScanTheVendorSectionRestsButTheFileManagerStillOpens)
 {
-    intelApplication("Legacy Synth");
-    ASSERT_TRUE(pausedScan());
     AppResult word = record("Word", EntryKind::application, StatusText::kIntelOnly);
     word.bundleIdentifier = "com.microsoft.word";
-    show({word});
+    m_scan.nextHolds({word});
+    shown().scanSession()->scan();
+    ASSERT_TRUE(waitUntil([this] { return shown().results().size() == 1; }));
     shown().setSelection(QString::fromStdString(word.path));
     const AccessibleTree now = tree();
     for (const QString& name : {QStringLiteral("Quelle ändern …"), QStringLiteral("Diesen Eintrag online prüfen")}) {
@@ -383,8 +386,7 @@ TEST_F(ResultViewsTest, DuringAScanTheVendorSectionRestsButTheFileManagerStillOp
     EXPECT_TRUE(desktop().opened.empty());
     press(QAccessible::Button, QStringLiteral("Im Finder zeigen"));
     EXPECT_EQ(desktop().revealed.size(), 1u);
-    shown().cancelScan();
-    shown().togglePause();
+    shown().scanSession()->cancelScan();
     EXPECT_TRUE(scanEnded(shown()));
 }
 

@@ -6,7 +6,6 @@
 
 #include "tests/app/dark_palette.h"
 #include "tests/app/window_fixture.h"
-#include "tests/workspace/workspace_records.h"
 #include "workspace/entry_details.h"
 
 TEST_F(WindowTest, ScreenshotsOfTheMainStates)
@@ -22,7 +21,7 @@ TEST_F(WindowTest, ScreenshotsOfTheMainStates)
     Workspace& workspace = shown();
     ASSERT_TRUE(pausedScan());
     screenshot("scanning");
-    workspace.togglePause();
+    workspace.scanSession()->togglePause();
     ASSERT_TRUE(scanEnded(workspace));
     screenshot("after-scan");
 
@@ -43,6 +42,6 @@ TEST_F(WindowTest, ScreenshotsOfTheMainStates)
     screenshot("dark");
     QGuiApplication::setPalette(light);
 
-    WorkspaceRecords::showScan(workspace, {});
+    ASSERT_TRUE(scannedRecords(workspace, {}));
     screenshot("no-entries");
 }

@@ -50,7 +50,7 @@ protected:
         s_server = nullptr;
     }
 
-    [[nodiscard]] Workspace::Network network() const override
+    [[nodiscard]] Workspace::Sources network() const override
     {
         return loopbackNetwork(*s_server, certificates(), kHosts, "ms.test");
     }
@@ -77,7 +77,7 @@ TEST_F(VendorCheckWindowTest, StatusPanelReportTableAndDetails)
     s_release = false;
 
     press(QAccessible::Button, QStringLiteral("Hersteller online prüfen"));
-    ASSERT_TRUE(workspace.checkingVendors());
+    ASSERT_TRUE(workspace.vendorCheck()->checkingVendors());
     ASSERT_TRUE(eventually([&] { return tree().names(QStringLiteral("Herstellerprüfung läuft")); }))
         << tree().listing();
     {
@@ -95,7 +95,7 @@ TEST_F(VendorCheckWindowTest, StatusPanelReportTableAndDetails)
     screenshot("vendor-check-running");
 
     s_release = true;
-    ASSERT_TRUE(eventually([&] { return !workspace.checkingVendors(); }));
+    ASSERT_TRUE(eventually([&] { return !workspace.vendorCheck()->checkingVendors(); }));
     const AccessibleTree finished = tree();
     EXPECT_TRUE(finished.names(QStringLiteral("Herstellerprüfung abgeschlossen"))) << finished.listing();
     EXPECT_TRUE(workspace.showVendorReport());

@@ -1,7 +1,10 @@
-// The vendor panels over run results built here: the status panel's states, the report sheet's texts, cards
-// and jumps, and the source editor's check, save and removal, driven through the window as a screen reader
-// or the keyboard drives them.
+// The vendor panels over real vendor runs whose pages the test serves: the status panel's states, the report
+// sheet's texts, cards and jumps, and the source editor's check, save and removal, driven through the window as
+// a screen reader or the keyboard drives them.
+#include <map>
+
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QQmlComponent>
 #include <QQuickItem>
 
@@ -9,8 +12,10 @@
 #include "manufacturer/vendor_source.h"
 #include "tests/app/dark_palette.h"
 #include "tests/app/window_fixture.h"
+#include "tests/workspace/scripted_pages.h"
 #include "tests/workspace/vendor_records.h"
-#include "tests/workspace/workspace_records.h"
+#include "workspace/vendor_check.h"
+#include "workspace/vendor_report_model.h"
 
 namespace {
 
@@ -22,18 +27,58 @@ const QString kFailedInfo = QStringLiteral(
     "Keine Herstellerseite konnte erfolgreich abgerufen werden. Fehler stehen bei den betroffenen Einträgen.");
 const QString kInvalidAddress = QStringLiteral("Eine gültige HTTPS-Adresse ohne Zugangsdaten eingeben.");
 
-VendorFinding noSource()
+// What the vendor analysis writes beside a statement it found.
+std::string textFound(const std::string& name)
 {
-    return finding(VendorStatus::noSource, "", kAdvice);
+    return "Automatischer Textfund für " + name +
+           " 2.1. Originalquelle prüfen; keine Laufzeitprüfung. Nicht unterstützt bedeutet nicht zwingend, dass die "
+           "App nicht startet.";
 }
+
+// An address no page is served from: a run that reaches it waits there until it is cancelled.
+const std::string kWaitingPage = "https://vendor.test/wartet";
 
 class VendorPanelsTest : public WindowTest {
 protected:
-    // The report of a run over `items`, shown as the run's end shows it.
-    void showReport(std::vector<AppResult> items, int pageCount, bool cancelled = false)
+    [[nodiscard]] Workspace::Sources network() const override
     {
-        WorkspaceRecords::showScan(shown(), items);
-        WorkspaceRecords::showVendorRun(shown(), std::move(items), pageCount, cancelled);
+        Workspace::Sources sources;
+        sources.fetch = m_pages.fetch();
+        return sources;
+    }
+
+    // A scan that finds `items` and a vendor run over them, each entry named in `assigned` checked against the
+    // page assigned to it, its report shown as the run's end shows it. A `cancelled` run is cancelled while
+    // one more entry waits for its page, after every entry of `items` has its card.
+    void showReport(const std::vector<AppResult>& items, const std::map<std::string, std::string>& assigned = {},
+                    bool cancelled = false)
+    {
+        std::vector<AppResult> listed = items;
+        SourceOverrides overrides;
+        for (const AppResult& app : items) {
+            if (const auto page = assigned.find(app.name); page != assigned.end()) {
+                overrides[sourceKey(app)] = page->second;
+            }
+        }
+        if (cancelled) {
+            listed.push_back(checkedEntry("Zuletzt", "com.example.last"));
+            overrides[sourceKey(listed.back())] = kWaitingPage;
+        }
+        ASSERT_TRUE(ManufacturerPreferences::saveSources(m_store, overrides));
+        ASSERT_TRUE(scannedRecords(shown(), listed));
+        VendorCheck& check = *shown().vendorCheck();
+        check.checkAllManufacturers();
+        if (cancelled) {
+            QSignalSpy counted(check.vendorReportModel(), &VendorReportModel::countsChanged);
+            while (check.vendorReportModel()->count() < int(items.size()) && counted.wait(10'000)) {
+            }
+            ASSERT_EQ(check.vendorReportModel()->count(), int(items.size()));
+            check.cancelVendorCheck();
+        }
+        ASSERT_TRUE(vendorCheckEnded(shown()));
+        // The sheet opens with a transition; its cards are there once it has opened.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return child("vendorReportSheet")->property("opened").toBool(); }));
+        ASSERT_TRUE(rendered());
     }
 
     // The source editor of the entry, opened as its details open it.
@@ -67,6 +112,8 @@ protected:
             return node.name == name && node.role != QAccessible::Cell;
         }));
     }
+
+    ScriptedPages m_pages;
 };
 
 TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
@@ -75,17 +122,27 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
     struct Case {
         const char* name;
         std::vector<AppResult> items;
-        int pageCount;
+        std::map<std::string, std::string> assigned; // entry name → its page
         bool cancelled;
         QString title;
         QString info; // empty: no info label
         std::vector<QString> shown;
         std::vector<QString> absent;
     };
+    m_pages.serve(page, VendorError{"Seite nicht gefunden (404)."});
+    const std::string bothPage = "https://vendor.test/beide";
+    m_pages.serveText(bothPage, "Alpha 2.1 does not run on macOS 28. Gamma 2.1 is compatible with macOS 28.");
+    const std::string mentionPage = "https://vendor.test/erwaehnt";
+    m_pages.serveText(mentionPage, "Some of our tools are being tested on macOS 28 right now.");
+    const std::string silentPage = "https://vendor.test/still";
+    m_pages.serveText(silentPage, "Our tools run on every current system. Read the release notes for details.");
+    const std::string reviewNote = "macOS 28 wird erwähnt, aber eine eindeutige Zuordnung zu dieser App und der "
+                                   "installierten Version fehlt oder erfordert die Auswertung einer Tabelle, "
+                                   "Versionsspanne oder Einschränkung.";
     const Case cases[] = {
         {"no entry has a source",
-         {checkedEntry("Alpha", "", noSource()), checkedEntry("Beta", "", noSource())},
-         0,
+         {checkedEntry("Alpha"), checkedEntry("Beta")},
+         {},
          false,
          "Ergebnis der Herstellerprüfung",
          kNoSourceInfo,
@@ -94,38 +151,35 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
           "Alpha · 2.1", "Beta · 2.1"},
          {QString::fromStdString(kAdvice), kFailedInfo}},
         {"every fetch failed",
-         {checkedEntry("Alpha", "a", finding(VendorStatus::failed, page, "Seite nicht gefunden (404).")),
-          checkedEntry("Beta", "", noSource())},
-         0,
+         {checkedEntry("Alpha", "a"), checkedEntry("Beta")},
+         {{"Alpha", page}},
          false,
          "Ergebnis der Herstellerprüfung",
          kFailedInfo,
          {"Abruf fehlgeschlagen", "Seite nicht gefunden (404).", QString::fromStdString(page)},
          {kNoSourceInfo}},
         {"cancelled after pages were read",
-         {checkedEntry("Alpha", "a", finding(VendorStatus::incompatible, page, "Läuft laut Hersteller nicht.")),
-          checkedEntry("Beta", "b", finding(VendorStatus::supported, page, "Kompatibel."))},
-         1,
+         {checkedEntry("Alpha", "a"), checkedEntry("Gamma", "b")},
+         {{"Alpha", bothPage}, {"Gamma", bothPage}},
          true,
          "Herstellerprüfung abgebrochen",
          "",
-         {"Textfund: läuft nicht", "Textfund: kompatibel", "Läuft laut Hersteller nicht.",
+         {"Textfund: läuft nicht", "Textfund: kompatibel", QString::fromStdString(textFound("Alpha")),
           "1 unterschiedliche Webseiten erfolgreich abgerufen · 2 Einträge mit ausgewerteter Quelle · 0 Abruffehler · "
           "0 ohne Quelle"},
          {kNoSourceInfo, kFailedInfo, "Ergebnis der Herstellerprüfung"}},
-        {"sources that are no valid secure address",
-         {checkedEntry("Alpha", "a", finding(VendorStatus::review, "http://vendor.test/page", "Prüfen.")),
-          checkedEntry("Beta", "b", finding(VendorStatus::noStatement, "", "Keine Aussage."))},
-         1,
+        {"a page to review and one without a statement",
+         {checkedEntry("Alpha", "a"), checkedEntry("Beta", "b")},
+         {{"Alpha", mentionPage}, {"Beta", silentPage}},
          false,
          "Ergebnis der Herstellerprüfung",
          "",
-         {"Aussage manuell prüfen", "Keine macOS-28-Aussage", "Prüfen."},
-         {"http://vendor.test/page"}},
+         {"Aussage manuell prüfen", "Keine macOS-28-Aussage", QString::fromStdString(reviewNote)},
+         {kNoSourceInfo, kFailedInfo}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        showReport(c.items, c.pageCount, c.cancelled);
+        showReport(c.items, c.assigned, c.cancelled);
         const AccessibleTree report = tree();
         EXPECT_NE(report.find(QAccessible::Dialog, c.title), nullptr) << report.listing();
         EXPECT_TRUE(report.names(c.title));
@@ -145,14 +199,14 @@ TEST_F(VendorPanelsTest, ReportTextsFollowTheRun)
             links += node.role == QAccessible::Link && node.name.startsWith(QStringLiteral("http")) ? 1 : 0;
         }
         int valid = 0;
-        for (const AppResult& app : c.items) {
+        for (const AppResult& app : shown().vendorCheck()->vendorRunResults()) {
             valid += VendorSource::validURL(app.vendorFinding->source) ? 1 : 0;
         }
         EXPECT_EQ(links, valid);
         shown().setShowVendorReport(false);
     }
     // Without sources every card says so, and the advice note stays hidden.
-    showReport(cases[0].items, 0);
+    showReport(cases[0].items);
     EXPECT_EQ(countNamed(QStringLiteral("Keine Quelle hinterlegt")), 2);
 }
 
@@ -169,7 +223,7 @@ TEST_F(VendorPanelsTest, PanelHeaderFollowsTheRunAndReopensTheReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        showReport({checkedEntry("Alpha", "", noSource())}, 0, c.cancelled);
+        showReport({checkedEntry("Alpha")}, {}, c.cancelled);
         shown().setShowVendorReport(false);
         const AccessibleTree panel = tree();
         EXPECT_TRUE(panel.names(c.header)) << panel.listing();
@@ -184,8 +238,9 @@ TEST_F(VendorPanelsTest, PanelHeaderFollowsTheRunAndReopensTheReport)
 
     // A run just started: the network icon, the bar over the run's total and no way to a report yet. Read
     // before the event loop takes the run's next step.
-    shown().checkAllManufacturers();
-    ASSERT_TRUE(shown().checkingVendors());
+    ASSERT_TRUE(scannedRecords(shown(), {checkedEntry("Alpha")}));
+    shown().vendorCheck()->checkAllManufacturers();
+    ASSERT_TRUE(shown().vendorCheck()->checkingVendors());
     EXPECT_EQ(child("vendorPanelTitle")->property("text").toString(), QStringLiteral("Herstellerprüfung läuft"));
     EXPECT_EQ(child("vendorPanelIcon")->property("symbol").toString(), QStringLiteral("network"));
     EXPECT_TRUE(child<QQuickItem>("vendorProgressBar")->isVisible());
@@ -232,8 +287,8 @@ TEST_F(VendorPanelsTest, PanelStatesOnItsOwn)
 
 TEST_F(VendorPanelsTest, ShowInListClearsTheFiltersSelectsTheEntryAndClosesTheReport)
 {
-    const AppResult hidden = checkedEntry("Hidden Tool", "", noSource());
-    showReport({hidden}, 0);
+    const AppResult hidden = checkedEntry("Hidden Tool");
+    showReport({hidden});
     shown().setSearch(QStringLiteral("nothing matches this"));
     shown().setAttentionOnly(true);
     shown().setWarningsOnly(true);
@@ -254,7 +309,8 @@ TEST_F(VendorPanelsTest, ShowInListClearsTheFiltersSelectsTheEntryAndClosesTheRe
 TEST_F(VendorPanelsTest, ReportLinkOpensInTheBrowserAndReturnCloses)
 {
     const std::string page = "https://vendor.test/kompatibilitaet";
-    showReport({checkedEntry("Alpha", "a", finding(VendorStatus::supported, page, "Kompatibel."))}, 1);
+    m_pages.serveText(page, "Alpha 2.1 is compatible with macOS 28.");
+    showReport({checkedEntry("Alpha", "a")}, {{"Alpha", page}});
     press(QAccessible::Link, QString::fromStdString(page));
     ASSERT_EQ(desktop().opened.size(), 1u);
     EXPECT_EQ(desktop().opened[0], QUrl(QString::fromStdString(page)));
@@ -267,7 +323,7 @@ TEST_F(VendorPanelsTest, ReportLinkOpensInTheBrowserAndReturnCloses)
 TEST_F(VendorPanelsTest, SourceEditorChecksTheAddressAsItIsTyped)
 {
     const AppResult app = checkedEntry("Studio Mixer", "com.example.mixer");
-    WorkspaceRecords::showScan(shown(), {app});
+    ASSERT_TRUE(scannedRecords(shown(), {app}));
     editSource(app);
     EXPECT_NE(tree().find(QAccessible::Dialog, QStringLiteral("Herstellerquelle für Studio Mixer")), nullptr)
         << tree().listing();
@@ -308,7 +364,7 @@ TEST_F(VendorPanelsTest, SourceEditorSavesTrimmedBuiltInOrRemoves)
 {
     const AppResult word = checkedEntry("Microsoft Word", "com.microsoft.Word");
     const AppResult mixer = checkedEntry("Studio Mixer", "com.example.mixer");
-    WorkspaceRecords::showScan(shown(), {word, mixer});
+    ASSERT_TRUE(scannedRecords(shown(), {word, mixer}));
     const std::string builtIn = VendorSource::resolve(word, std::nullopt)->url;
 
     // Each way of saving: pressed or by Return, typed or the offered text; each closes the editor and persists.
@@ -354,21 +410,19 @@ TEST_F(VendorPanelsTest, SourceEditorSavesTrimmedBuiltInOrRemoves)
 TEST_F(VendorPanelsTest, ScreenshotsOfTheReportAndThePanel)
 {
     const std::string page = "https://helpx.adobe.com/download-install/apps/system-requirements/apps-compatible-macos.html";
+    const std::string mixerPage = "https://vendor.test/kompatibilitaet";
+    m_pages.serveText(page, "Photoshop 2.1 does not run on macOS 28. Lightroom Classic 2.1 is compatible with macOS 28.");
+    m_pages.serve(mixerPage, VendorError{"Die Seite konnte nicht geladen werden (Zeitüberschreitung)."});
     std::vector<AppResult> items = {
-        checkedEntry("Photoshop", "com.adobe.Photoshop",
-              finding(VendorStatus::incompatible, page,
-                      "Die Seite nennt Photoshop 2023 ausdrücklich als nicht lauffähig unter macOS 28.")),
-        checkedEntry("Lightroom Classic", "com.adobe.LightroomClassicCC7",
-              finding(VendorStatus::supported, page, "Die Seite nennt Lightroom Classic als kompatibel.")),
-        checkedEntry("Studio Mixer", "com.example.mixer",
-              finding(VendorStatus::failed, "https://vendor.test/kompatibilitaet",
-                      "Die Seite konnte nicht geladen werden (Zeitüberschreitung).")),
-        checkedEntry("Legacy Synth", "", noSource()),
+        checkedEntry("Photoshop", "com.adobe.Photoshop"),
+        checkedEntry("Lightroom Classic", "com.adobe.LightroomClassicCC7"),
+        checkedEntry("Studio Mixer", "com.example.mixer"),
+        checkedEntry("Legacy Synth"),
     };
     for (int i = 0; i < 12; ++i) {
-        items.push_back(checkedEntry("Plug-in " + std::to_string(i + 1), "", noSource()));
+        items.push_back(checkedEntry("Plug-in " + std::to_string(i + 1)));
     }
-    showReport(items, 1);
+    showReport(items, {{"Photoshop", page}, {"Lightroom Classic", page}, {"Studio Mixer", mixerPage}});
     screenshot("vendor-report");
     shown().setShowVendorReport(false);
     screenshot("vendor-panel");

@@ -124,7 +124,7 @@ TEST_F(WindowCommandsTest, ReturnPressesTheAlertsDefaultButton)
     EXPECT_FALSE(shown().showScanRequired());
     // "Mac jetzt prüfen" started a scan; an empty home can be scanned before the key returns.
     EXPECT_TRUE(scanEnded(shown()));
-    EXPECT_TRUE(shown().scanned());
+    EXPECT_TRUE(shown().scanSession()->scanned());
 }
 
 TEST_F(WindowCommandsTest, AFailedSaveOfAnAssignmentIsTold)

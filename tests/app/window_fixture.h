@@ -53,14 +53,14 @@ protected:
                 m_desktops.push_back(desktop.get());
                 return desktop;
             },
-            network());
+            withScript(network()));
         m_window = m_app->openWindow();
         ASSERT_NE(m_window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
     }
 
     // Where the window's vendor check goes; nowhere reachable unless a test serves pages.
-    [[nodiscard]] virtual Workspace::Network network() const { return {}; }
+    [[nodiscard]] virtual Workspace::Sources network() const { return {}; }
 
     void TearDown() override
     {
@@ -98,6 +98,14 @@ protected:
         return nullptr;
     }
 
+    // Runs the event loop until the window has drawn a frame: what changed before is then laid out and drawn.
+    bool rendered() const
+    {
+        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        return swapped.wait(10'000);
+    }
+
     // Presses the control with this role and name; fails the test when there is none or it is disabled.
     void press(QAccessible::Role role, const QString& name) const
     {
@@ -121,8 +129,8 @@ protected:
                 loop.quit();
             }
         };
-        QObject::connect(&shown(), &Workspace::scanProgressChanged, &loop, check);
-        QObject::connect(&shown(), &Workspace::scanningChanged, &loop, check);
+        QObject::connect(shown().scanSession(), &ScanSession::scanProgressChanged, &loop, check);
+        QObject::connect(shown().scanSession(), &ScanSession::scanningChanged, &loop, check);
         timeout.start(10'000);
         if (!done()) {
             loop.exec();
@@ -155,9 +163,9 @@ protected:
     bool pausedScan() const
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
-            shown().scan();
-            shown().togglePause();
-            if (waitUntil([this] { return shown().scanPaused() || !shown().scanning(); }) && shown().scanPaused()) {
+            shown().scanSession()->scan();
+            shown().scanSession()->togglePause();
+            if (waitUntil([this] { return shown().scanSession()->scanPaused() || !shown().scanSession()->scanning(); }) && shown().scanSession()->scanPaused()) {
                 return true;
             }
         }

@@ -2,12 +2,15 @@
 // digits, the least window height with every section shown, the scope switch at the panel's edge and the scan's
 // path, which can be selected while the scan goes on.
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <semaphore>
+#include <thread>
 
 #include <QQuickItem>
 
 #include "inventory/status_text.h"
 #include "tests/app/window_fixture.h"
-#include "tests/workspace/workspace_records.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(WindowLayoutTest, SidebarTitlesStayWholeBesideSixDigitCounts)
         records[i].status = std::string(StatusText::kIntelOnly);
         records[i].architectures = "x86_64";
     }
-    WorkspaceRecords::showScan(shown(), std::move(records));
+    ASSERT_TRUE(scannedRecords(shown(), std::move(records)));
     QCoreApplication::processEvents();
     const auto titles = items("navigationTitle");
     ASSERT_EQ(titles.size(), 4u);
@@ -62,7 +65,8 @@ TEST_F(WindowLayoutTest, AtTheLeastHeightTheSectionsDoNotOverlap)
     intelApplication("Legacy Synth");
     ASSERT_TRUE(scanned(shown()));
     shown().setSelection(QString::fromStdString(m_home.path("Applications/Legacy Synth.app")));
-    WorkspaceRecords::showVendorRun(shown(), {}, 0, false);
+    shown().vendorCheck()->checkAllManufacturers();
+    ASSERT_TRUE(vendorCheckEnded(shown()));
     shown().setShowVendorReport(false);
     m_window->resize(m_window->minimumWidth(), m_window->minimumHeight());
     QCoreApplication::processEvents();
@@ -98,17 +102,37 @@ TEST_F(WindowLayoutTest, TheScopeSwitchStandsAtThePanelsEdgeRightOfItsLabel)
     // A click on the label toggles the switch.
     const QPoint centre = sceneRect(*label).center().toPoint();
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
-    EXPECT_TRUE(shown().wholeMac());
+    EXPECT_TRUE(shown().scanSession()->wholeMac());
 }
 
 TEST_F(WindowLayoutTest, TheScansPathCanBeSelectedAndCopied)
 {
-    for (int i = 0; i < 5000; ++i) { // enough for the scan to be paused before its end
-        m_home.file("Applications/Archive/item " + std::to_string(i));
-    }
-    ASSERT_TRUE(pausedScan());
     const std::string whole = m_home.path("Applications/Archive/" + std::string(300, 'x') + "/item.vst3");
-    WorkspaceRecords::showScanPath(shown(), whole);
+    const std::string other = m_home.path("Applications/Other.app");
+    // A scan that reports one place, then, once told, the next, and stays there until it is cancelled.
+    const auto nextPlace = std::make_shared<std::binary_semaphore>(0);
+    m_scan.next([=](ScanControl& control, const ProgressObserver& onProgress) {
+        const auto cancelled = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return control.isCancelled();
+        };
+        ScanProgress at;
+        at.path = whole;
+        onProgress(at);
+        while (!nextPlace->try_acquire()) {
+            if (cancelled()) {
+                return ScanReport{.apps = {}, .warnings = {}, .cancelled = true};
+            }
+        }
+        at.path = other;
+        onProgress(at);
+        while (!cancelled()) {
+        }
+        return ScanReport{.apps = {}, .warnings = {}, .cancelled = true};
+    });
+    ScanSession& session = *shown().scanSession();
+    session.scan();
+    ASSERT_TRUE(waitUntil([&] { return session.scanPath() == QString::fromStdString(whole); }));
     QQuickItem* path = item("scanPathText");
     ASSERT_NE(path, nullptr);
     EXPECT_TRUE(path->property("text").toString().contains(QStringLiteral("…"))); // shortened to fit
@@ -116,9 +140,10 @@ TEST_F(WindowLayoutTest, TheScansPathCanBeSelectedAndCopied)
     EXPECT_TRUE(path->hasActiveFocus());
     // The whole path is selected for copying, and holds still while the scan goes on.
     EXPECT_EQ(path->property("selectedText").toString(), QString::fromStdString(whole));
-    WorkspaceRecords::showScanPath(shown(), m_home.path("Applications/Other.app"));
+    nextPlace->release();
+    ASSERT_TRUE(waitUntil([&] { return session.scanPath() == QString::fromStdString(other); }));
     EXPECT_EQ(path->property("text").toString(), QString::fromStdString(whole));
-    shown().cancelScan();
+    shown().scanSession()->cancelScan();
     EXPECT_TRUE(scanEnded(shown()));
 }
 

@@ -9,11 +9,11 @@
 #include "tests/support/https_test_server.h"
 #include "workspace/workspace.h"
 
-inline Workspace::Network loopbackNetwork(const HttpsTestServer& server, const TestCertificates& certificates,
+inline Workspace::Sources loopbackNetwork(const HttpsTestServer& server, const TestCertificates& certificates,
                                           const std::vector<std::string>& hosts, const std::string& microsoftHost)
 {
     using namespace std::chrono_literals;
-    Workspace::Network network;
+    Workspace::Sources network;
     network.hosts.microsoft = microsoftHost + ":" + std::to_string(server.port());
     network.transport.idleTimeout = 5s;
     network.transport.totalTimeout = 15s;

@@ -4,7 +4,6 @@
 
 #include "tests/workspace/workspace_fixture.h"
 #include "tests/workspace/vendor_records.h"
-#include "tests/workspace/workspace_records.h"
 #include "workspace/vendor_report_model.h"
 
 namespace {
@@ -46,10 +45,13 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
     for (const Card& card : cards) {
         items.push_back(checkedEntry(card.name, "", card.finding));
     }
-    Workspace& w = workspace();
-    const VendorReportModel& model = *w.vendorReportModel();
-    QAbstractItemModelTester tester(w.vendorReportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    WorkspaceRecords::showVendorRun(w, items, 0, false);
+    // The model reads the run results it is given: here a list of the test's own, so it can show findings no
+    // run produces (addresses that are not secure, with credentials, or none).
+    std::vector<AppResult> runResults;
+    VendorReportModel model(runResults, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    runResults = items;
+    model.reset();
 
     ASSERT_EQ(model.rowCount(), int(std::size(cards)));
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -70,7 +72,8 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
     EXPECT_EQ(model.missing(), 1);
 
     QSignalSpy counts(&model, &VendorReportModel::countsChanged);
-    WorkspaceRecords::showVendorRun(w, {checkedEntry("Failed", "", cards[2].finding)}, 0, true);
+    runResults = {checkedEntry("Failed", "", cards[2].finding)};
+    model.reset();
     EXPECT_EQ(counts.count(), 1);
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(cell(model, 0, VendorReportModel::TitleRole).toString(), QStringLiteral("Failed · 2.1"));
@@ -83,16 +86,15 @@ TEST_F(VendorReportModelTest, CardsShowWhatTheirFindingAllows)
 TEST_F(VendorReportModelTest, LiveRunAddsCardsWithoutResettingThem)
 {
     Workspace& w = workspace();
-    WorkspaceRecords::showScan(w, {checkedEntry("Alpha"), checkedEntry("Beta"),
-                                   checkedEntry("Gamma")});
-    const VendorReportModel& model = *w.vendorReportModel();
-    QAbstractItemModelTester tester(w.vendorReportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(scannedRecords(w, {checkedEntry("Alpha"), checkedEntry("Beta"), checkedEntry("Gamma")}));
+    const VendorReportModel& model = *w.vendorCheck()->vendorReportModel();
+    QAbstractItemModelTester tester(w.vendorCheck()->vendorReportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-    w.checkAllManufacturers();
-    QSignalSpy ended(&w, &Workspace::checkingVendorsChanged);
-    ASSERT_TRUE(!w.checkingVendors() || ended.wait(30'000));
+    w.vendorCheck()->checkAllManufacturers();
+    QSignalSpy ended(w.vendorCheck(), &VendorCheck::checkingVendorsChanged);
+    ASSERT_TRUE(!w.vendorCheck()->checkingVendors() || ended.wait(30'000));
 
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(inserted.count(), 3);
@@ -101,9 +103,9 @@ TEST_F(VendorReportModelTest, LiveRunAddsCardsWithoutResettingThem)
     EXPECT_EQ(cell(model, 2, VendorReportModel::TitleRole).toString(), QStringLiteral("Gamma · 2.1"));
     EXPECT_EQ(cell(model, 2, VendorReportModel::StatusTextRole).toString(), QStringLiteral("Keine Quelle hinterlegt"));
 
-    w.checkManufacturer(QStringLiteral("/Applications/Beta.app"));
+    w.vendorCheck()->checkManufacturer(QStringLiteral("/Applications/Beta.app"));
     EXPECT_EQ(model.count(), 0); // emptied when the run starts
-    ASSERT_TRUE(!w.checkingVendors() || ended.wait(30'000));
+    ASSERT_TRUE(!w.vendorCheck()->checkingVendors() || ended.wait(30'000));
     EXPECT_EQ(model.count(), 1);
     EXPECT_EQ(model.missing(), 1);
     EXPECT_EQ(cell(model, 0, VendorReportModel::TitleRole).toString(), QStringLiteral("Beta · 2.1"));

@@ -1,5 +1,6 @@
 // A window's workspace over a temporary home folder whose Applications folder holds real bundles, for the
-// workspace's tests: scanning, waiting for the end of a run on the event loop, and the entries' names.
+// workspace's tests: scanning, a scan the test writes itself, waiting for the end of a run on the event loop, and
+// the entries' names.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,9 @@
 #include "tests/support/memory_preferences.h"
 #include "tests/support/temp_tree.h"
 #include "tests/workspace/scripted_platform.h"
+#include "tests/workspace/scripted_scan.h"
+#include "workspace/scan_session.h"
+#include "workspace/vendor_check.h"
 #include "workspace/workspace.h"
 
 // Readable failure messages for Qt's texts.
@@ -33,12 +37,19 @@ protected:
         m_platform.home = QString::fromStdString(m_home.path());
     }
 
-    Workspace& workspace(Workspace::Network network = {})
+    Workspace& workspace(Workspace::Sources sources = {})
     {
         if (!m_workspace) {
-            m_workspace = std::make_unique<Workspace>(m_platform, m_store, std::move(network));
+            m_workspace = std::make_unique<Workspace>(m_platform, m_store, withScript(std::move(sources)));
         }
         return *m_workspace;
+    }
+
+    // `sources` with the scanner that runs the scans the test writes.
+    Workspace::Sources withScript(Workspace::Sources sources)
+    {
+        sources.scanner = m_scan.scanner();
+        return sources;
     }
 
     // An application bundle in the home folder's Applications folder, with a real arm64 program.
@@ -60,14 +71,30 @@ protected:
     // Runs the event loop until the running scan has ended.
     static bool scanEnded(Workspace& workspace)
     {
-        QSignalSpy ended(&workspace, &Workspace::scanningChanged);
-        return !workspace.scanning() || (ended.wait(60'000) && !workspace.scanning());
+        const ScanSession& session = *workspace.scanSession();
+        QSignalSpy ended(&session, &ScanSession::scanningChanged);
+        return !session.scanning() || (ended.wait(60'000) && !session.scanning());
     }
 
     static bool scanned(Workspace& workspace)
     {
-        workspace.scan();
+        workspace.scanSession()->scan();
         return scanEnded(workspace);
+    }
+
+    // A whole scan that finds exactly `records`, as the window takes in any scan.
+    bool scannedRecords(Workspace& workspace, std::vector<AppResult> records)
+    {
+        m_scan.nextFinds(std::move(records));
+        return scanned(workspace);
+    }
+
+    // Runs the event loop until the running vendor check has ended.
+    static bool vendorCheckEnded(Workspace& workspace)
+    {
+        const VendorCheck& check = *workspace.vendorCheck();
+        QSignalSpy ended(&check, &VendorCheck::checkingVendorsChanged);
+        return !check.checkingVendors() || (ended.wait(30'000) && !check.checkingVendors());
     }
 
     static std::vector<std::string> names(const std::vector<AppResult>& entries)
@@ -82,5 +109,6 @@ protected:
     TempTree m_home;
     ScriptedPlatform m_platform;
     MemoryPreferences m_store;
+    ScriptedScan m_scan;
     std::unique_ptr<Workspace> m_workspace;
 };

@@ -35,17 +35,17 @@ protected:
     {
         auto w = std::make_unique<Workspace>(m_platform, m_store);
         if (state != State::fresh) {
-            w->scan();
+            w->scanSession()->scan();
         }
         if (state == State::scanned || state == State::checkingVendors) {
             EXPECT_TRUE(scanEnded(*w));
             EXPECT_EQ(w->results().size(), 2u);
         }
         if (state == State::checkingVendors) {
-            w->checkAllManufacturers();
+            w->vendorCheck()->checkAllManufacturers();
         }
-        EXPECT_EQ(w->scanning(), state == State::scanning);
-        EXPECT_EQ(w->checkingVendors(), state == State::checkingVendors);
+        EXPECT_EQ(w->scanSession()->scanning(), state == State::scanning);
+        EXPECT_EQ(w->vendorCheck()->checkingVendors(), state == State::checkingVendors);
         return w;
     }
 };
@@ -53,15 +53,15 @@ protected:
 const Verb kVerbs[] = {
     {"scan",
      [](Workspace& w, ScriptedPlatform&) {
-         QSignalSpy started(&w, &Workspace::scanControlChanged);
-         w.scan();
+         QSignalSpy started(w.scanSession(), &ScanSession::scanControlChanged);
+         w.scanSession()->scan();
          return started.count() > 0;
      }},
     {"check vendors",
      [](Workspace& w, ScriptedPlatform&) {
-         QSignalSpy started(&w, &Workspace::vendorTaskChanged);
+         QSignalSpy started(w.vendorCheck(), &VendorCheck::vendorTaskChanged);
          QSignalSpy nothingToCheck(&w, &Workspace::showScanRequiredChanged);
-         w.checkAllManufacturers();
+         w.vendorCheck()->checkAllManufacturers();
          return started.count() + nothingToCheck.count() > 0;
      }},
     {"export",
@@ -72,16 +72,16 @@ const Verb kVerbs[] = {
      }},
     {"change scope",
      [](Workspace& w, ScriptedPlatform&) {
-         const bool before = w.wholeMac();
-         w.setWholeMac(!before);
-         return w.wholeMac() != before;
+         const bool before = w.scanSession()->wholeMac();
+         w.scanSession()->setWholeMac(!before);
+         return w.scanSession()->wholeMac() != before;
      }},
     {"add folders",
      [](Workspace& w, ScriptedPlatform& platform) {
          platform.folderAnswer = QList<QUrl>{QUrl::fromLocalFile(platform.home + QStringLiteral("/Extra"))};
-         const qsizetype before = w.extraRoots().size();
-         w.addFolders();
-         return w.extraRoots().size() != before;
+         const qsizetype before = w.scanSession()->extraRoots().size();
+         w.scanSession()->addFolders();
+         return w.scanSession()->extraRoots().size() != before;
      }},
     {"edit a source",
      [](Workspace& w, ScriptedPlatform&) {
@@ -109,11 +109,11 @@ TEST_F(WorkspaceRulesTest, StateDecidesWhatMayHappen)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<Workspace> shown = enter(c.state);
         EXPECT_EQ(shown->busy(), c.allowed.busy);
-        EXPECT_EQ(shown->canScan(), c.allowed.scan);
-        EXPECT_EQ(shown->canCheckVendors(), c.allowed.checkVendors);
+        EXPECT_EQ(shown->scanSession()->canScan(), c.allowed.scan);
+        EXPECT_EQ(shown->vendorCheck()->canCheckVendors(), c.allowed.checkVendors);
         EXPECT_EQ(shown->canExport(), c.allowed.exportResults);
-        EXPECT_EQ(shown->canChangeScope(), c.allowed.changeScope);
-        EXPECT_EQ(shown->canAddFolders(), c.allowed.addFolders);
+        EXPECT_EQ(shown->scanSession()->canChangeScope(), c.allowed.changeScope);
+        EXPECT_EQ(shown->scanSession()->canAddFolders(), c.allowed.addFolders);
         EXPECT_EQ(shown->canEditSources(), c.allowed.editSources);
         const bool allowedByVerb[] = {c.allowed.scan,        c.allowed.checkVendors, c.allowed.exportResults,
                                       c.allowed.changeScope, c.allowed.addFolders,   c.allowed.editSources};
@@ -126,21 +126,26 @@ TEST_F(WorkspaceRulesTest, StateDecidesWhatMayHappen)
     }
 }
 
-// The views hear of every change of the rules: the start and end of each run, and the list turning non-empty.
+// The views hear of every change of the rules: the start and end of each run, and the list turning non-empty;
+// the views of either run hear each change as well.
 TEST_F(WorkspaceRulesTest, RuleChangesAreAnnounced)
 {
     Workspace& w = workspace();
     QSignalSpy announced(&w, &Workspace::allowedActionsChanged);
-    w.scan();
+    QSignalSpy scanHeard(w.scanSession(), &ScanSession::allowedActionsChanged);
+    QSignalSpy vendorHeard(w.vendorCheck(), &VendorCheck::allowedActionsChanged);
+    w.scanSession()->scan();
     EXPECT_FALSE(w.canExport());
     EXPECT_GE(announced.count(), 1);
     ASSERT_TRUE(scanEnded(w));
     EXPECT_TRUE(w.canExport());
-    EXPECT_TRUE(w.canScan());
+    EXPECT_TRUE(w.scanSession()->canScan());
     const int afterScan = int(announced.count());
-    w.checkAllManufacturers();
-    EXPECT_FALSE(w.canScan());
+    w.vendorCheck()->checkAllManufacturers();
+    EXPECT_FALSE(w.scanSession()->canScan());
     EXPECT_EQ(announced.count(), afterScan + 1);
+    EXPECT_EQ(scanHeard.count(), announced.count());
+    EXPECT_EQ(vendorHeard.count(), announced.count());
 }
 
 } // namespace

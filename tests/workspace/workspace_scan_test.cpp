@@ -15,12 +15,12 @@ TEST_F(ScanRunTest, InitialState)
 {
     Workspace& w = workspace();
     EXPECT_TRUE(w.results().empty());
-    EXPECT_FALSE(w.scanning() || w.scanned() || w.pauseRequested() || w.wholeMac());
-    EXPECT_EQ(w.scanProgress(), ScanProgress());
-    EXPECT_EQ(w.scanControl(), nullptr);
-    EXPECT_EQ(w.vendorTask(), nullptr);
+    EXPECT_FALSE(w.scanSession()->scanning() || w.scanSession()->scanned() || w.scanSession()->pauseRequested() || w.scanSession()->wholeMac());
+    EXPECT_EQ(w.scanSession()->scanProgress(), ScanProgress());
+    EXPECT_EQ(w.scanSession()->scanControl(), nullptr);
+    EXPECT_EQ(w.vendorCheck()->vendorTask(), nullptr);
     EXPECT_EQ(w.entryFilter(), 0);
-    EXPECT_EQ(w.scanStatusText(), "Prüfe: Programme und Plugins suchen");
+    EXPECT_EQ(w.scanSession()->scanStatusText(), "Prüfe: Programme und Plugins suchen");
     EXPECT_EQ(w.tableTitle(), "Alle Einträge");
     EXPECT_EQ(w.entriesCountText(), "0");
 }
@@ -29,25 +29,25 @@ TEST_F(ScanRunTest, NoticesNameTheScopeTheRunStartedWith)
 {
     Workspace& w = workspace();
     ASSERT_TRUE(scanned(w));
-    EXPECT_EQ(w.scanNotice(), "Standardprüfung abgeschlossen · 0 Einträge gefunden.");
-    EXPECT_TRUE(w.scanned());
+    EXPECT_EQ(w.scanSession()->scanNotice(), "Standardprüfung abgeschlossen · 0 Einträge gefunden.");
+    EXPECT_TRUE(w.scanSession()->scanned());
 
     application("One");
     application("Two");
     ASSERT_TRUE(scanned(w));
-    EXPECT_EQ(w.scanNotice(), "Standardprüfung abgeschlossen · 2 Einträge gefunden.");
+    EXPECT_EQ(w.scanSession()->scanNotice(), "Standardprüfung abgeschlossen · 2 Einträge gefunden.");
     EXPECT_EQ(names(w.results()), (std::vector<std::string>{"One", "Two"}));
 
     // Cancelled before its first checkpoint: nothing finished, and the switch turned during the run changes
     // nothing about the notice.
-    w.setWholeMac(true);
-    w.scan();
-    w.cancelScan();
-    w.setWholeMac(false);
+    w.scanSession()->setWholeMac(true);
+    w.scanSession()->scan();
+    w.scanSession()->cancelScan();
+    w.scanSession()->setWholeMac(false);
     ASSERT_TRUE(scanEnded(w));
-    EXPECT_EQ(w.scanNotice(), "Erweiterter Scan abgebrochen · 0 fertige Ergebnisse bleiben erhalten.");
-    EXPECT_FALSE(w.pauseRequested());
-    EXPECT_EQ(w.scanControl(), nullptr);
+    EXPECT_EQ(w.scanSession()->scanNotice(), "Erweiterter Scan abgebrochen · 0 fertige Ergebnisse bleiben erhalten.");
+    EXPECT_FALSE(w.scanSession()->pauseRequested());
+    EXPECT_EQ(w.scanSession()->scanControl(), nullptr);
 }
 
 // Root reads every folder, so the scan runs in a child that dropped its privileges.
@@ -61,8 +61,8 @@ TEST_F(ScanRunTest, AccessNoticesAreNamedInTheNotice)
     const bool ok = runUnprivileged(
         [&] {
             Workspace& w = workspace();
-            return scanned(w) && w.warnings().size() == 1 &&
-                   w.scanNotice() == "Standardprüfung abgeschlossen · 1 Einträge gefunden. Zugriffshinweise beachten.";
+            return scanned(w) && w.scanSession()->warnings().size() == 1 &&
+                   w.scanSession()->scanNotice() == "Standardprüfung abgeschlossen · 1 Einträge gefunden. Zugriffshinweise beachten.";
         },
         failure);
     EXPECT_TRUE(ok) << failure;
@@ -78,10 +78,10 @@ TEST_F(ScanRunTest, ThousandsAreGroupedAloneAndPlainInsideTheNotice)
     }
     Workspace& w = workspace();
     ASSERT_TRUE(scanned(w));
-    EXPECT_EQ(w.scanNotice(), "Standardprüfung abgeschlossen · 1234 Einträge gefunden.");
+    EXPECT_EQ(w.scanSession()->scanNotice(), "Standardprüfung abgeschlossen · 1234 Einträge gefunden.");
     EXPECT_EQ(w.entriesCountText(), "1.234");
     EXPECT_EQ(w.filteredCountText(), "1.234");
-    EXPECT_EQ(w.scanCountersText().left(6), "1.234 ");
+    EXPECT_EQ(w.scanSession()->scanCountersText().left(6), "1.234 ");
 }
 
 TEST_F(ScanRunTest, PauseRequestedPausedAndResumed)
@@ -90,26 +90,26 @@ TEST_F(ScanRunTest, PauseRequestedPausedAndResumed)
         application("App" + std::to_string(i));
     }
     Workspace& w = workspace();
-    w.scan();
-    EXPECT_EQ(w.scanStatusText(), "Prüfe: Programme und Plugins suchen");
+    w.scanSession()->scan();
+    EXPECT_EQ(w.scanSession()->scanStatusText(), "Prüfe: Programme und Plugins suchen");
     // Resuming before the scan has paused brings the running text back at once.
-    w.togglePause();
-    EXPECT_EQ(w.scanStatusText(), "Pause wird vorbereitet …");
-    w.togglePause();
-    EXPECT_EQ(w.scanStatusText().left(7), "Prüfe: ");
+    w.scanSession()->togglePause();
+    EXPECT_EQ(w.scanSession()->scanStatusText(), "Pause wird vorbereitet …");
+    w.scanSession()->togglePause();
+    EXPECT_EQ(w.scanSession()->scanStatusText().left(7), "Prüfe: ");
 
-    w.togglePause();
-    EXPECT_EQ(w.scanStatusText(), "Pause wird vorbereitet …");
-    QSignalSpy status(&w, &Workspace::scanStatusChanged);
-    while (!w.scanProgress().isPaused) {
+    w.scanSession()->togglePause();
+    EXPECT_EQ(w.scanSession()->scanStatusText(), "Pause wird vorbereitet …");
+    QSignalSpy status(w.scanSession(), &ScanSession::scanStatusChanged);
+    while (!w.scanSession()->scanProgress().isPaused) {
         ASSERT_TRUE(status.wait(10'000)) << "the scan never reported its pause";
     }
-    EXPECT_TRUE(w.scanStatusText().startsWith("Pausiert · "));
+    EXPECT_TRUE(w.scanSession()->scanStatusText().startsWith("Pausiert · "));
     // Resuming leaves the paused text until the scanner's next snapshot.
-    w.togglePause();
-    EXPECT_FALSE(w.pauseRequested());
-    EXPECT_TRUE(w.scanStatusText().startsWith("Pausiert · "));
-    while (w.scanProgress().isPaused) {
+    w.scanSession()->togglePause();
+    EXPECT_FALSE(w.scanSession()->pauseRequested());
+    EXPECT_TRUE(w.scanSession()->scanStatusText().startsWith("Pausiert · "));
+    while (w.scanSession()->scanProgress().isPaused) {
         ASSERT_TRUE(status.wait(10'000)) << "the scan never resumed";
     }
     ASSERT_TRUE(scanEnded(w));
@@ -122,21 +122,21 @@ TEST_F(ScanRunTest, PausedThenCancelledEnds)
         application("App" + std::to_string(i));
     }
     Workspace& w = workspace();
-    QSignalSpy status(&w, &Workspace::scanStatusChanged);
+    QSignalSpy status(w.scanSession(), &ScanSession::scanStatusChanged);
     // A busy machine can scan the small tree to its end before the pause is asked for; then it starts again.
-    for (int attempt = 0; attempt < 5 && !w.scanProgress().isPaused; ++attempt) {
-        if (!w.scanning()) {
-            w.scan();
-            w.togglePause();
+    for (int attempt = 0; attempt < 5 && !w.scanSession()->scanProgress().isPaused; ++attempt) {
+        if (!w.scanSession()->scanning()) {
+            w.scanSession()->scan();
+            w.scanSession()->togglePause();
         }
-        while (w.scanning() && !w.scanProgress().isPaused && status.wait(10'000)) {
+        while (w.scanSession()->scanning() && !w.scanSession()->scanProgress().isPaused && status.wait(10'000)) {
         }
     }
-    ASSERT_TRUE(w.scanProgress().isPaused);
-    w.cancelScan();
+    ASSERT_TRUE(w.scanSession()->scanProgress().isPaused);
+    w.scanSession()->cancelScan();
     ASSERT_TRUE(scanEnded(w));
-    EXPECT_FALSE(w.pauseRequested());
-    EXPECT_TRUE(w.scanNotice().startsWith("Standardprüfung abgebrochen · "));
+    EXPECT_FALSE(w.scanSession()->pauseRequested());
+    EXPECT_TRUE(w.scanSession()->scanNotice().startsWith("Standardprüfung abgebrochen · "));
 }
 
 TEST_F(ScanRunTest, ASecondScanClearsResultsAndSelectionButKeepsFilters)
@@ -145,26 +145,26 @@ TEST_F(ScanRunTest, ASecondScanClearsResultsAndSelectionButKeepsFilters)
     application("Two");
     m_platform.folderAnswer = QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_home.dir("Added")))};
     Workspace& w = workspace();
-    w.addFolders();
-    w.addFolders();
-    EXPECT_EQ(w.extraRoots().size(), 1);
+    w.scanSession()->addFolders();
+    w.scanSession()->addFolders();
+    EXPECT_EQ(w.scanSession()->extraRoots().size(), 1);
     ASSERT_TRUE(scanned(w));
     w.setSelection(QString::fromStdString(one));
     w.setSearch("o");
     w.setAttentionOnly(true);
     w.setEntryFilter(1);
 
-    w.scan();
+    w.scanSession()->scan();
     EXPECT_TRUE(w.results().empty());
     EXPECT_TRUE(w.selection().isEmpty());
-    EXPECT_TRUE(w.scanNotice().isEmpty());
+    EXPECT_TRUE(w.scanSession()->scanNotice().isEmpty());
     EXPECT_EQ(w.search(), "o");
     EXPECT_TRUE(w.attentionOnly());
     EXPECT_EQ(w.entryFilter(), 1);
-    EXPECT_TRUE(w.scanned());
+    EXPECT_TRUE(w.scanSession()->scanned());
     ASSERT_TRUE(scanEnded(w));
     EXPECT_EQ(w.results().size(), 2u);
-    EXPECT_EQ(w.extraRoots().size(), 1);
+    EXPECT_EQ(w.scanSession()->extraRoots().size(), 1);
 }
 
 // While a scan fills the list the table hears of the rows that arrive, not of a reset per snapshot, and it ends

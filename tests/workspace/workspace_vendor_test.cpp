@@ -70,7 +70,7 @@ protected:
         s_stallThird = false;
     }
 
-    static Workspace::Network network() { return loopbackNetwork(*s_server, certificates(), kHosts, "ms.test"); }
+    static Workspace::Sources network() { return loopbackNetwork(*s_server, certificates(), kHosts, "ms.test"); }
 
     static std::string page(const std::string& path) { return s_server->url("vendor.test", path); }
 
@@ -92,8 +92,8 @@ protected:
 
     static bool runEnded(Workspace& w)
     {
-        QSignalSpy ended(&w, &Workspace::checkingVendorsChanged);
-        return !w.checkingVendors() || (ended.wait(30'000) && !w.checkingVendors());
+        QSignalSpy ended(w.vendorCheck(), &VendorCheck::checkingVendorsChanged);
+        return !w.vendorCheck()->checkingVendors() || (ended.wait(30'000) && !w.vendorCheck()->checkingVendors());
     }
 
     static std::string done(int count)
@@ -116,20 +116,20 @@ TEST_F(VendorRunTest, EntriesSharingAPageCauseOneDownload)
     application("PowerPoint", "com.microsoft.powerpoint", "16.89");
     Workspace& w = scannedWorkspace();
     QSignalSpy cells(w.resultsModel(), &QAbstractItemModel::dataChanged);
-    w.checkAllManufacturers();
-    EXPECT_TRUE(w.checkingVendors());
-    EXPECT_NE(w.vendorTask(), nullptr);
-    EXPECT_EQ(w.vendorTotal(), 3);
-    EXPECT_EQ(w.vendorProgress(), "Online-Prüfung wird gestartet: 3 Einträge …");
+    w.vendorCheck()->checkAllManufacturers();
+    EXPECT_TRUE(w.vendorCheck()->checkingVendors());
+    EXPECT_NE(w.vendorCheck()->vendorTask(), nullptr);
+    EXPECT_EQ(w.vendorCheck()->vendorTotal(), 3);
+    EXPECT_EQ(w.vendorCheck()->vendorProgress(), "Online-Prüfung wird gestartet: 3 Einträge …");
     ASSERT_TRUE(runEnded(w));
 
     EXPECT_EQ(requests(kMicrosoftPath), 1);
-    EXPECT_EQ(w.vendorPageCount(), 1);
-    EXPECT_EQ(w.vendorProgress().toStdString(), done(3));
+    EXPECT_EQ(w.vendorCheck()->vendorPageCount(), 1);
+    EXPECT_EQ(w.vendorCheck()->vendorProgress().toStdString(), done(3));
     EXPECT_TRUE(w.showVendorReport());
-    EXPECT_FALSE(w.vendorCancelled());
-    EXPECT_EQ(w.vendorTask(), nullptr);
-    EXPECT_EQ(names(w.vendorRunResults()), (std::vector<std::string>{"Excel", "PowerPoint", "Word"}));
+    EXPECT_FALSE(w.vendorCheck()->vendorCancelled());
+    EXPECT_EQ(w.vendorCheck()->vendorTask(), nullptr);
+    EXPECT_EQ(names(w.vendorCheck()->vendorRunResults()), (std::vector<std::string>{"Excel", "PowerPoint", "Word"}));
     for (const AppResult& app : w.results()) {
         SCOPED_TRACE(app.name);
         ASSERT_TRUE(app.vendorFinding);
@@ -139,11 +139,11 @@ TEST_F(VendorRunTest, EntriesSharingAPageCauseOneDownload)
     EXPECT_EQ(cells.count(), 3) << "one changed row per finding";
 
     // A new scan drops the run's data but keeps the report flags.
-    w.scan();
-    EXPECT_TRUE(w.vendorProgress().isEmpty());
-    EXPECT_TRUE(w.vendorRunResults().empty());
-    EXPECT_EQ(w.vendorTotal(), 0);
-    EXPECT_EQ(w.vendorPageCount(), 0);
+    w.scanSession()->scan();
+    EXPECT_TRUE(w.vendorCheck()->vendorProgress().isEmpty());
+    EXPECT_TRUE(w.vendorCheck()->vendorRunResults().empty());
+    EXPECT_EQ(w.vendorCheck()->vendorTotal(), 0);
+    EXPECT_EQ(w.vendorCheck()->vendorPageCount(), 0);
     EXPECT_TRUE(w.showVendorReport());
     ASSERT_TRUE(scanEnded(w));
     EXPECT_FALSE(w.results()[0].vendorFinding);
@@ -154,10 +154,10 @@ TEST_F(VendorRunTest, AFailingPageIsRequestedOnce)
     application("One", "com.example.one");
     application("Two", "com.example.two");
     Workspace& w = scannedWorkspace({{"com.example.one", page("/fail")}, {"com.example.two", page("/fail")}});
-    w.checkAllManufacturers();
+    w.vendorCheck()->checkAllManufacturers();
     ASSERT_TRUE(runEnded(w));
     EXPECT_EQ(requests("/fail"), 1);
-    EXPECT_EQ(w.vendorPageCount(), 0);
+    EXPECT_EQ(w.vendorCheck()->vendorPageCount(), 0);
     ASSERT_EQ(w.results().size(), 2u);
     const auto& first = w.results()[0].vendorFinding;
     const auto& second = w.results()[1].vendorFinding;
@@ -181,7 +181,7 @@ TEST_F(VendorRunTest, CancelDuringTheThirdOfTenDownloads)
     }
     s_stallThird = true;
     Workspace& w = scannedWorkspace(overrides);
-    w.checkAllManufacturers();
+    w.vendorCheck()->checkAllManufacturers();
     ASSERT_TRUE(QTest::qWaitFor([] { return requests("/page/3") == 1; }, 10'000));
 
     int ticks = 0;
@@ -189,17 +189,17 @@ TEST_F(VendorRunTest, CancelDuringTheThirdOfTenDownloads)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 5'000)) << "the main thread waited on the download";
-    EXPECT_TRUE(w.checkingVendors());
-    EXPECT_EQ(w.vendorProgress().toStdString(), "Herstellerprüfung 3/10: App13 · Quelle: vendor.test");
+    EXPECT_TRUE(w.vendorCheck()->checkingVendors());
+    EXPECT_EQ(w.vendorCheck()->vendorProgress().toStdString(), "Herstellerprüfung 3/10: App13 · Quelle: vendor.test");
 
-    w.cancelVendorCheck();
+    w.vendorCheck()->cancelVendorCheck();
     ASSERT_TRUE(runEnded(w));
-    EXPECT_EQ(w.vendorProgress(),
+    EXPECT_EQ(w.vendorCheck()->vendorProgress(),
               "Online-Prüfung abgebrochen. 2/10 Einträge geprüft; übrige Ergebnisse bleiben unverändert.");
-    EXPECT_TRUE(w.vendorCancelled());
+    EXPECT_TRUE(w.vendorCheck()->vendorCancelled());
     EXPECT_TRUE(w.showVendorReport());
-    EXPECT_EQ(w.vendorRunResults().size(), 2u);
-    EXPECT_EQ(w.vendorPageCount(), 2);
+    EXPECT_EQ(w.vendorCheck()->vendorRunResults().size(), 2u);
+    EXPECT_EQ(w.vendorCheck()->vendorPageCount(), 2);
     EXPECT_FALSE(w.results()[2].vendorFinding);
     EXPECT_EQ(s_total, 3);
 }
@@ -209,10 +209,10 @@ TEST_F(VendorRunTest, OneEntryOnly)
     application("One", "com.example.one");
     const std::string two = application("Two", "com.example.two");
     Workspace& w = scannedWorkspace({{"com.example.two", page("/page/1")}});
-    w.checkManufacturer(QString::fromStdString(two));
-    EXPECT_EQ(w.vendorTotal(), 1);
+    w.vendorCheck()->checkManufacturer(QString::fromStdString(two));
+    EXPECT_EQ(w.vendorCheck()->vendorTotal(), 1);
     ASSERT_TRUE(runEnded(w));
-    EXPECT_EQ(w.vendorProgress().toStdString(), done(1));
+    EXPECT_EQ(w.vendorCheck()->vendorProgress().toStdString(), done(1));
     EXPECT_TRUE(w.showVendorReport());
     EXPECT_FALSE(w.results()[0].vendorFinding);
     EXPECT_TRUE(w.results()[1].vendorFinding);
@@ -225,7 +225,7 @@ TEST_F(VendorRunTest, InvalidOverrideFallsBack)
     application("Word", "com.microsoft.word", "16.89");
     Workspace& w = scannedWorkspace(
         {{"com.example.plain", "http://vendor.test/x"}, {"com.microsoft.word", "https://user@vendor.test/x"}});
-    w.checkAllManufacturers();
+    w.vendorCheck()->checkAllManufacturers();
     ASSERT_TRUE(runEnded(w));
     EXPECT_EQ(w.results()[0].vendorFinding->status, VendorStatus::noSource);
     EXPECT_EQ(requests(kMicrosoftPath), 1);
@@ -235,17 +235,17 @@ TEST_F(VendorRunTest, InvalidOverrideFallsBack)
 TEST_F(VendorRunTest, NothingStartsDuringAScanOrWithoutEntries)
 {
     Workspace& w = workspace(network());
-    w.checkAllManufacturers();
+    w.vendorCheck()->checkAllManufacturers();
     EXPECT_TRUE(w.showScanRequired());
-    EXPECT_FALSE(w.checkingVendors());
-    EXPECT_TRUE(w.vendorProgress().isEmpty());
+    EXPECT_FALSE(w.vendorCheck()->checkingVendors());
+    EXPECT_TRUE(w.vendorCheck()->vendorProgress().isEmpty());
     w.setShowScanRequired(false);
 
     application("One", "com.example.one");
-    w.scan();
-    w.checkAllManufacturers();
-    EXPECT_FALSE(w.checkingVendors());
-    EXPECT_EQ(w.vendorTask(), nullptr);
+    w.scanSession()->scan();
+    w.vendorCheck()->checkAllManufacturers();
+    EXPECT_FALSE(w.vendorCheck()->checkingVendors());
+    EXPECT_EQ(w.vendorCheck()->vendorTask(), nullptr);
     EXPECT_FALSE(w.showScanRequired());
     ASSERT_TRUE(scanEnded(w));
     EXPECT_EQ(s_total, 0);
@@ -258,7 +258,7 @@ TEST_F(VendorRunTest, SavingAnOverride)
     const std::string word = application("Word", "com.microsoft.word", "16.89");
     application("Other", "com.example.other");
     Workspace& w = scannedWorkspace({{"com.example.other", page("/page/1")}});
-    w.checkAllManufacturers();
+    w.vendorCheck()->checkAllManufacturers();
     ASSERT_TRUE(runEnded(w));
     ASSERT_TRUE(w.results()[0].vendorFinding && w.results()[1].vendorFinding);
 

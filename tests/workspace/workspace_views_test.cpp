@@ -3,7 +3,6 @@
 #include <QAbstractItemModelTester>
 
 #include "tests/workspace/workspace_fixture.h"
-#include "tests/workspace/workspace_records.h"
 #include "workspace/app_version.h"
 #include "workspace/display_text.h"
 #include "workspace/navigation_model.h"
@@ -254,7 +253,7 @@ TEST_F(WorkspaceViewsTest, TheSelectedRowFollowsANewList)
     for (const auto& [list, row] : steps) {
         SCOPED_TRACE(names(list).size());
         const auto heard = rowChanged.count();
-        WorkspaceRecords::showScan(w, list);
+        w.showScanList(list);
         std::vector<std::string> listed;
         for (int at = 0; at < model.rowCount(); ++at) {
             listed.push_back(cell(model, at, ResultsModel::NameRole).toString().toStdString());
