@@ -31,7 +31,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        // Posted calls reach the workspace itself, paced ones its timer.
+        // Posted calls reach the workspace's scan session itself, paced ones its timer.
         const bool ours = receiver == watched || receiver->parent() == watched;
         if (!ours || (event->type() != QEvent::MetaCall && event->type() != QEvent::Timer)) {
             return QCoreApplication::notify(receiver, event);
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     platform.home = QString::fromStdString(home.path());
     MemoryPreferences preferences;
     Workspace workspace(platform, preferences);
-    application.watched = &workspace;
+    application.watched = workspace.scanSession();
     QObject::connect(&workspace, &Workspace::resultsChanged, [&] { ++application.replaced; });
     std::size_t rows = 0;
     const double with = bench::bestSeconds(3, [&] {
