@@ -1,10 +1,12 @@
 #include "fleet/fleet_store.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -15,6 +17,7 @@
 
 #include "fleet/digesting_buffer.h"
 #include "fleet/fleet_schema.h"
+#include "fleet/unsettled_counts.h"
 #include "inventory/report_reader.h"
 
 namespace {
@@ -179,51 +182,50 @@ private:
     QSqlDatabase m_db;
 };
 
-QString identityOf(const AppResult& app)
+std::string identityOf(const AppResult& app)
 {
-    return QString::fromStdString(!app.bundleIdentifier.empty() ? app.bundleIdentifier
-                                                                 : std::string(rawValue(app.kind)) + ":" + app.name);
+    return !app.bundleIdentifier.empty() ? app.bundleIdentifier : std::string(rawValue(app.kind)) + ":" + app.name;
 }
 
-QString insertEntries(int rows)
+// "(?, ?), (?, ?)" for two rows of two columns.
+QString placeholders(int columns, int rows)
 {
-    QString statement =
-        "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) VALUES ";
-    for (int i = 0; i < rows; ++i) {
-        statement += i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)";
+    QString row = "(?";
+    for (int column = 1; column < columns; ++column) {
+        row += ", ?";
     }
-    return statement;
+    row += ")";
+    QString list = row;
+    for (int i = 1; i < rows; ++i) {
+        list += ", " + row;
+    }
+    return list;
 }
 
-// The entries of one report, written as they are read, a chunk at a time: one statement per chunk rather than
-// per entry, a round trip to a server and a call through the driver each.
-class EntryWriter {
+int chunkRows(Engine engine)
+{
+    return engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows;
+}
+
+// Rows written a chunk at a time: one statement per chunk rather than per row, a round trip to a server and a
+// call through the driver each. `head` names the table and columns, `tail` follows the values.
+class ChunkedInsert {
 public:
-    EntryWriter(Statements& statements, Engine engine, qint64 report)
+    ChunkedInsert(Statements& statements, Engine engine, QString head, int columns, QString tail = {})
         : m_statements(statements),
-          m_report(report),
-          m_chunkRows(engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows),
-          m_chunk(insertEntries(m_chunkRows))
+          m_head(std::move(head)),
+          m_tail(std::move(tail)),
+          m_columns(columns),
+          m_chunkRows(chunkRows(engine)),
+          m_chunk(statement(m_chunkRows))
     {
-        m_values.reserve(m_chunkRows * kEntryColumns);
+        m_values.reserve(m_chunkRows * m_columns);
     }
 
-    void add(const AppResult& app)
+    template <class... Values> void add(const Values&... values)
     {
-        const QString identity = identityOf(app);
-        const bool warning = app.hasWarning();
-        m_values << m_report << identity << QString::fromStdString(app.name)
-                 << QString::fromStdString(std::string(rawValue(app.kind))) << QString::fromStdString(app.version)
-                 << QString::fromStdString(app.status) << int(warning) << int(app.needsAttention());
-        ++m_entries;
-        m_warnings += warning ? 1 : 0;
-        if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
-            m_statements.run(
-                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
-                {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
-                 toSeconds(app.vendorFinding->checkedAt)});
-        }
-        if (m_values.size() == m_chunkRows * kEntryColumns) {
+        (m_values << ... << QVariant(values));
+        if (m_values.size() == m_chunkRows * m_columns) {
             write();
         }
     }
@@ -235,29 +237,141 @@ public:
         }
     }
 
-    [[nodiscard]] qint64 entries() const { return m_entries; }
-    [[nodiscard]] qint64 warnings() const { return m_warnings; }
-
 private:
+    [[nodiscard]] QString statement(int rows) const
+    {
+        return m_head + " VALUES " + placeholders(m_columns, rows) + m_tail;
+    }
+
     void write()
     {
-        const int rows = int(m_values.size() / kEntryColumns);
-        m_statements.run(rows == m_chunkRows ? m_chunk : insertEntries(rows), m_values);
+        const int rows = int(m_values.size() / m_columns);
+        m_statements.run(rows == m_chunkRows ? m_chunk : statement(rows), m_values);
         m_values.clear();
     }
 
     Statements& m_statements;
-    qint64 m_report;
+    QString m_head;
+    QString m_tail;
+    int m_columns;
     int m_chunkRows;
     QString m_chunk; // the statement for a whole chunk
     QVariantList m_values;
+};
+
+// The entries of one report, written as they are read.
+class EntryWriter {
+public:
+    EntryWriter(Statements& statements, UnsettledCounts& counts, Engine engine, qint64 report)
+        : m_statements(statements),
+          m_counts(counts),
+          m_report(report),
+          m_rows(statements, engine,
+                 "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention)",
+                 kEntryColumns)
+    {
+    }
+
+    void add(const AppResult& app)
+    {
+        const std::string identityText = identityOf(app);
+        const QString identity = QString::fromStdString(identityText);
+        const bool warning = app.hasWarning();
+        const bool attention = app.needsAttention();
+        m_counts.addEntry(identityText, app, warning, attention);
+        m_rows.add(m_report, identity, QString::fromStdString(app.name),
+                   QString::fromStdString(std::string(rawValue(app.kind))), QString::fromStdString(app.version),
+                   QString::fromStdString(app.status), int(warning), int(attention));
+        ++m_entries;
+        m_warnings += warning ? 1 : 0;
+        if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
+            m_statements.run(
+                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
+                {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
+                 toSeconds(app.vendorFinding->checkedAt)});
+        }
+    }
+
+    void finish() { m_rows.finish(); }
+
+    [[nodiscard]] qint64 entries() const { return m_entries; }
+    [[nodiscard]] qint64 warnings() const { return m_warnings; }
+
+private:
+    Statements& m_statements;
+    UnsettledCounts& m_counts;
+    qint64 m_report;
+    ChunkedInsert m_rows;
     qint64 m_entries = 0;
     qint64 m_warnings = 0;
 };
 
-// Brings the counts to the reports that became current or stopped being current since they were last counted:
-// each such report adds its machine (or takes it away) once per software, and once per version and status of
-// it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
+// The summary's lists of values per software: their tables and value columns, in UnsettledCounts::List order.
+constexpr std::array<std::pair<const char*, const char*>, UnsettledCounts::kLists> kCountLists = {{
+    {"fleet_versions", "version"},
+    {"fleet_names", "name"},
+    {"fleet_kinds", "kind"},
+    {"fleet_statuses", "status"},
+}};
+
+// Adds the counts gathered while this store's reports went in and marks those reports counted. False, with
+// nothing written, when the counts gave up or any of the reports is no longer an uncounted current report (a
+// newer report of its machine came in from elsewhere, or another writer settled it).
+bool addGathered(Statements& statements, Engine engine, const UnsettledCounts& counts)
+{
+    if (!counts.usable() || counts.reports().empty()) {
+        return false;
+    }
+    std::unordered_set<qint64> uncounted;
+    QSqlQuery& pending = statements.run("SELECT id, current, counted FROM reports WHERE current <> counted");
+    while (pending.next()) {
+        if (pending.value(1).toInt() == 1 && pending.value(2).toInt() == 0) {
+            uncounted.insert(pending.value(0).toLongLong());
+        }
+    }
+    if (!std::all_of(counts.reports().begin(), counts.reports().end(),
+                     [&](qint64 id) { return uncounted.contains(id); })) {
+        return false;
+    }
+    ChunkedInsert software(statements, engine, "INSERT INTO fleet_software (identity, machines, blocked, attention)", 4,
+                           " ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + "
+                           "excluded.machines, blocked = fleet_software.blocked + excluded.blocked, "
+                           "attention = fleet_software.attention + excluded.attention");
+    std::vector<ChunkedInsert> lists;
+    for (const auto& [table, column] : kCountLists) {
+        lists.emplace_back(statements, engine, QString("INSERT INTO %1 (identity, %2, machines)").arg(table, column), 3,
+                           QString(" ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + "
+                                   "excluded.machines")
+                               .arg(table, column));
+    }
+    for (const auto& [identityText, counted] : counts.software()) {
+        if (counted.machines.machines == 0) {
+            continue; // only ever named by reports that did not go in
+        }
+        const QString identity = QString::fromStdString(identityText);
+        software.add(identity, qint64(counted.machines.machines), qint64(counted.blocked.machines),
+                     qint64(counted.attention.machines));
+        for (std::size_t list = 0; list < kCountLists.size(); ++list) {
+            for (const auto& [value, count] : counted.lists[list]) {
+                if (count.machines > 0) {
+                    lists[list].add(identity, QString::fromStdString(value), qint64(count.machines));
+                }
+            }
+        }
+    }
+    software.finish();
+    for (ChunkedInsert& rows : lists) {
+        rows.finish();
+    }
+    for (const qint64 id : counts.reports()) {
+        statements.run("UPDATE reports SET counted = current WHERE id = ?", {id});
+    }
+    return true;
+}
+
+// Brings the counts to the reports that became current or stopped being current since they were last counted,
+// reading their entries back: each such report adds its machine (or takes it away) once per software, and once
+// per version and status of it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
 // from the few uncounted reports rather than walk every entry of the store; "WHERE true" keeps its parser from
 // reading the upsert's ON as a join's.
 void fold(Statements& statements)
@@ -271,9 +385,7 @@ void fold(Statements& statements)
         "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
         "blocked = fleet_software.blocked + excluded.blocked, "
         "attention = fleet_software.attention + excluded.attention");
-    const std::pair<const char*, const char*> lists[] = {
-        {"fleet_versions", "version"}, {"fleet_names", "name"}, {"fleet_kinds", "kind"}, {"fleet_statuses", "status"}};
-    for (const auto& [table, column] : lists) {
+    for (const auto& [table, column] : kCountLists) {
         statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
                                "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
                                "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
@@ -337,6 +449,7 @@ std::string mostFrequent(std::vector<MachineCount> counts)
 
 struct FleetStore::Prepared {
     Statements statements;
+    UnsettledCounts counts; // of the reports added since the last settling
 };
 
 FleetStore::FleetStore(QString connection, FleetTarget target)
@@ -418,7 +531,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             return problem;
         }
         writeAhead();
-        store->m_prepared = std::make_unique<Prepared>(Prepared{Statements(db)});
+        store->m_prepared = std::make_unique<Prepared>(Prepared{.statements = Statements(db), .counts = {}});
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
@@ -431,8 +544,10 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Statements& statements = m_prepared->statements;
+    UnsettledCounts& counts = m_prepared->counts;
     const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
         statements.finish();
+        counts.dropReport(); // unless it was kept
         return AddOutcome{.result = result, .machine = std::move(machine), .message = std::move(message)};
     };
     try {
@@ -440,7 +555,8 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
         QSqlQuery& last = statements.run("SELECT COALESCE(MAX(id), 0) FROM reports");
         const qint64 id = (last.next() ? last.value(0).toLongLong() : 0) + 1;
 
-        EntryWriter entries(statements, m_target.engine, id);
+        counts.beginReport();
+        EntryWriter entries(statements, counts, m_target.engine, id);
         DigestingBuffer digesting(in.rdbuf());
         std::istream source(&digesting);
         auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
@@ -480,6 +596,9 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
         }
         statements.finish();
         transaction.commit();
+        if (newest) {
+            counts.keep(id);
+        }
         if (++m_unsettled >= kSettleEvery) {
             if (std::string problem = settle(); !problem.empty()) {
                 return outcome(AddOutcome::Result::storeFailed, {}, std::move(problem));
@@ -496,13 +615,17 @@ std::string FleetStore::settle()
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     try {
         WriteTransaction transaction(db, m_target.engine);
+        // What this store gathered while adding goes in as it is; whatever else is uncounted is read back.
+        addGathered(m_prepared->statements, m_target.engine, m_prepared->counts);
         fold(m_prepared->statements);
         m_prepared->statements.finish();
         transaction.commit();
+        m_prepared->counts.clear();
         m_unsettled = 0;
         return {};
     } catch (const StoreFailure& failure) {
         m_prepared->statements.finish();
+        m_prepared->counts.giveUp();
         return m_target.shown() + ": " + failure.message;
     }
 }
