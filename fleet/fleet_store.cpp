@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <sqlite3.h>
 
 #include "fleet/digesting_buffer.h"
 #include "fleet/fleet_schema.h"
@@ -39,7 +40,7 @@ constexpr int kBusyTimeoutMs = 120000;
 // many reports, few enough that the batch's entries are still in the cache.
 constexpr int kSettleEvery = 250;
 
-// Entries go in this many rows to a statement: one round trip to a server per chunk, not per entry.
+// Counts go in this many rows to a statement: one round trip to a server per chunk, not per row.
 constexpr int kChunkRows = 64;
 // Qt's SQLite driver looks each bound value's name up among all of a statement's values: a few rows at a time.
 constexpr int kSqliteChunkRows = 16;
@@ -259,49 +260,202 @@ private:
     QVariantList m_values;
 };
 
+// One entry as its row in the entries table.
+struct EntryRow {
+    std::string_view identity;
+    std::string_view name;
+    std::string_view kind;
+    std::string_view version;
+    std::string_view status;
+    bool warning;
+    bool attention;
+};
+
+// The entries of a report on their way into their table, most of what a store writes, by the quickest path
+// each engine offers. Per connection.
+class EntryRows {
+public:
+    virtual ~EntryRows() = default;
+    EntryRows() = default;
+    EntryRows(const EntryRows&) = delete;
+    EntryRows& operator=(const EntryRows&) = delete;
+
+    // A report's entries begin; whatever a failed report left unwritten is dropped.
+    virtual void begin(qint64 report) = 0;
+    virtual void add(const EntryRow& row) = 0;
+    virtual void finish() = 0;
+};
+
+constexpr const char* kInsertEntry =
+    "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// SQLite: its own prepared statement on the connection Qt opened, a row at a time. Through Qt's driver every
+// value became a QVariant, its text UTF-16 and back, and its placeholder was looked up by name: most of the
+// time a report took to store.
+class SqliteEntryRows final : public EntryRows {
+public:
+    explicit SqliteEntryRows(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            throw StoreFailure{"the SQLite driver gives no access to its connection"};
+        }
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (sqlite3_prepare_v3(m_db, kInsertEntry, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
+            SQLITE_OK) {
+            throw StoreFailure{sqlite3_errmsg(m_db)};
+        }
+    }
+    // Before Qt closes the connection, which fails while a statement is left.
+    ~SqliteEntryRows() override { sqlite3_finalize(m_statement); }
+
+    void begin(qint64 report) override { m_report = report; }
+
+    void add(const EntryRow& row) override
+    {
+        sqlite3_bind_int64(m_statement, 1, m_report);
+        int column = 2;
+        for (const std::string_view text : {row.identity, row.name, row.kind, row.version, row.status}) {
+            sqlite3_bind_text64(m_statement, column++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        sqlite3_bind_int(m_statement, 7, int(row.warning));
+        sqlite3_bind_int(m_statement, 8, int(row.attention));
+        const int result = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        if (result != SQLITE_DONE) {
+            throw StoreFailure{sqlite3_errmsg(m_db)};
+        }
+    }
+
+    void finish() override {}
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    qint64 m_report = 0;
+};
+
+// PostgreSQL: a chunk of rows as one array per column in one statement. Qt's driver sends each value as a
+// literal of the statement's text, so that the server parses a few long literals instead of many short ones.
+class PostgresEntryRows final : public EntryRows {
+public:
+    explicit PostgresEntryRows(Statements& statements) : m_statements(statements) {}
+
+    void begin(qint64 report) override
+    {
+        m_report = report;
+        clear();
+    }
+
+    void add(const EntryRow& row) override
+    {
+        const char* separator = m_rows == 0 ? "" : ",";
+        std::size_t column = 0;
+        for (const std::string_view text : {row.identity, row.name, row.kind, row.version, row.status}) {
+            std::string& array = m_columns[column++];
+            array += separator;
+            array += '"';
+            for (const char c : text) {
+                if (c == '"' || c == '\\') {
+                    array += '\\';
+                }
+                array += c;
+            }
+            array += '"';
+        }
+        for (const bool flag : {row.warning, row.attention}) {
+            std::string& array = m_columns[column++];
+            array += separator;
+            array += flag ? '1' : '0';
+        }
+        if (++m_rows == kRows) {
+            finish();
+        }
+    }
+
+    void finish() override
+    {
+        if (m_rows == 0) {
+            return;
+        }
+        QVariantList values = {m_report};
+        for (const std::string& array : m_columns) {
+            values << QString::fromStdString("{" + array + "}");
+        }
+        m_statements.run("INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) "
+                         "SELECT ?, * FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
+                         "?::integer[], ?::integer[])",
+                         values);
+        clear();
+    }
+
+private:
+    // Rows to a statement: the server's round trips stop counting long before, the memory stays small.
+    static constexpr int kRows = 2000;
+
+    void clear()
+    {
+        for (std::string& array : m_columns) {
+            array.clear();
+        }
+        m_rows = 0;
+    }
+
+    Statements& m_statements;
+    std::array<std::string, kEntryColumns - 1> m_columns; // "a","b" and 0,1: array literals without braces
+    qint64 m_report = 0;
+    int m_rows = 0;
+};
+
 // The entries of one report, written as they are read.
 class EntryWriter {
 public:
-    EntryWriter(Statements& statements, UnsettledCounts& counts, Engine engine, qint64 report)
-        : m_statements(statements),
+    EntryWriter(Statements& statements, Engine engine, EntryRows& rows, UnsettledCounts& counts, qint64 report)
+        : m_rows(rows),
+          m_findings(statements, engine, "INSERT INTO vendor_findings (report_id, identity, status, checked_at)", 4),
           m_counts(counts),
-          m_report(report),
-          m_rows(statements, engine,
-                 "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention)",
-                 kEntryColumns)
+          m_report(report)
     {
+        m_rows.begin(report);
     }
 
     void add(const AppResult& app)
     {
-        const std::string identityText = identityOf(app);
-        const QString identity = QString::fromStdString(identityText);
+        const std::string identity = identityOf(app);
         const bool warning = app.hasWarning();
         const bool attention = app.needsAttention();
-        m_counts.addEntry(identityText, app, warning, attention);
-        m_rows.add(m_report, identity, QString::fromStdString(app.name),
-                   QString::fromStdString(std::string(rawValue(app.kind))), QString::fromStdString(app.version),
-                   QString::fromStdString(app.status), int(warning), int(attention));
+        m_counts.addEntry(identity, app, warning, attention);
+        m_rows.add({.identity = identity,
+                    .name = app.name,
+                    .kind = rawValue(app.kind),
+                    .version = app.version,
+                    .status = app.status,
+                    .warning = warning,
+                    .attention = attention});
         ++m_entries;
         m_warnings += warning ? 1 : 0;
         if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
-            m_statements.run(
-                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
-                {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
-                 toSeconds(app.vendorFinding->checkedAt)});
+            m_findings.add(m_report, QString::fromStdString(identity),
+                           QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
+                           toSeconds(app.vendorFinding->checkedAt));
         }
     }
 
-    void finish() { m_rows.finish(); }
+    void finish()
+    {
+        m_rows.finish();
+        m_findings.finish();
+    }
 
     [[nodiscard]] qint64 entries() const { return m_entries; }
     [[nodiscard]] qint64 warnings() const { return m_warnings; }
 
 private:
-    Statements& m_statements;
+    EntryRows& m_rows;
+    ChunkedInsert m_findings;
     UnsettledCounts& m_counts;
     qint64 m_report;
-    ChunkedInsert m_rows;
     qint64 m_entries = 0;
     qint64 m_warnings = 0;
 };
@@ -449,6 +603,7 @@ std::string mostFrequent(std::vector<MachineCount> counts)
 
 struct FleetStore::Prepared {
     Statements statements;
+    std::unique_ptr<EntryRows> entryRows;
     UnsettledCounts counts; // of the reports added since the last settling
 };
 
@@ -531,7 +686,11 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             return problem;
         }
         writeAhead();
-        store->m_prepared = std::make_unique<Prepared>(Prepared{.statements = Statements(db), .counts = {}});
+        store->m_prepared =
+            std::make_unique<Prepared>(Prepared{.statements = Statements(db), .entryRows = nullptr, .counts = {}});
+        Prepared& prepared = *store->m_prepared;
+        prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
+                                    : std::make_unique<PostgresEntryRows>(prepared.statements);
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
@@ -556,7 +715,7 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
         const qint64 id = (last.next() ? last.value(0).toLongLong() : 0) + 1;
 
         counts.beginReport();
-        EntryWriter entries(statements, counts, m_target.engine, id);
+        EntryWriter entries(statements, m_target.engine, *m_prepared->entryRows, counts, id);
         DigestingBuffer digesting(in.rdbuf());
         std::istream source(&digesting);
         auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
