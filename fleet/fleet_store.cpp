@@ -286,13 +286,9 @@ public:
     virtual void finish() = 0;
 };
 
-constexpr const char* kInsertEntry =
-    "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-
-// SQLite: its own prepared statement on the connection Qt opened, a row at a time. Through Qt's driver every
-// value became a QVariant, its text UTF-16 and back, and its placeholder was looked up by name: most of the
-// time a report took to store.
+// SQLite: its own prepared statements on the connection Qt opened, a chunk of rows each. Through Qt's driver
+// every value became a QVariant, its text UTF-16 and back, and its placeholder was looked up by name: most of
+// the time a report took to store.
 class SqliteEntryRows final : public EntryRows {
 public:
     explicit SqliteEntryRows(const QSqlDatabase& db)
@@ -302,37 +298,86 @@ public:
             throw StoreFailure{"the SQLite driver gives no access to its connection"};
         }
         m_db = *static_cast<sqlite3* const*>(handle.constData());
-        if (sqlite3_prepare_v3(m_db, kInsertEntry, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) !=
-            SQLITE_OK) {
-            throw StoreFailure{sqlite3_errmsg(m_db)};
-        }
+        m_pending.reserve(kRows);
     }
     // Before Qt closes the connection, which fails while a statement is left.
-    ~SqliteEntryRows() override { sqlite3_finalize(m_statement); }
+    ~SqliteEntryRows() override
+    {
+        for (sqlite3_stmt* statement : m_statements) {
+            sqlite3_finalize(statement);
+        }
+    }
 
-    void begin(qint64 report) override { m_report = report; }
+    void begin(qint64 report) override
+    {
+        m_report = report;
+        m_pending.clear();
+    }
 
     void add(const EntryRow& row) override
     {
-        sqlite3_bind_int64(m_statement, 1, m_report);
-        int column = 2;
-        for (const std::string_view text : {row.identity, row.name, row.kind, row.version, row.status}) {
-            sqlite3_bind_text64(m_statement, column++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        m_pending.push_back({.texts = {std::string(row.identity), std::string(row.name), std::string(row.kind),
+                                       std::string(row.version), std::string(row.status)},
+                             .warning = row.warning,
+                             .attention = row.attention});
+        if (m_pending.size() == kRows) {
+            finish();
         }
-        sqlite3_bind_int(m_statement, 7, int(row.warning));
-        sqlite3_bind_int(m_statement, 8, int(row.attention));
-        const int result = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
+    }
+
+    void finish() override
+    {
+        if (m_pending.empty()) {
+            return;
+        }
+        sqlite3_stmt* statement = prepared(m_pending.size());
+        int column = 1;
+        for (const Pending& row : m_pending) {
+            sqlite3_bind_int64(statement, column++, m_report);
+            for (const std::string& text : row.texts) {
+                sqlite3_bind_text64(statement, column++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+            sqlite3_bind_int(statement, column++, int(row.warning));
+            sqlite3_bind_int(statement, column++, int(row.attention));
+        }
+        const int result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        m_pending.clear();
         if (result != SQLITE_DONE) {
             throw StoreFailure{sqlite3_errmsg(m_db)};
         }
     }
 
-    void finish() override {}
-
 private:
+    // Rows to a statement: SQLite opens its cursors once per statement rather than once per row.
+    static constexpr std::size_t kRows = 32;
+
+    struct Pending {
+        std::array<std::string, 5> texts; // identity, name, kind, version, status
+        bool warning;
+        bool attention;
+    };
+
+    // The statement for `rows` rows, prepared on first use.
+    sqlite3_stmt* prepared(std::size_t rows)
+    {
+        sqlite3_stmt*& statement = m_statements[rows - 1];
+        if (statement == nullptr) {
+            const QByteArray text = ("INSERT INTO entries (report_id, identity, name, kind, version, status, "
+                                     "warning, attention) VALUES " +
+                                     placeholders(kEntryColumns, int(rows)))
+                                        .toUtf8();
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                                   nullptr) != SQLITE_OK) {
+                throw StoreFailure{sqlite3_errmsg(m_db)};
+            }
+        }
+        return statement;
+    }
+
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
+    std::array<sqlite3_stmt*, kRows> m_statements{};
+    std::vector<Pending> m_pending;
     qint64 m_report = 0;
 };
 
