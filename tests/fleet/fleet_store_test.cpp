@@ -223,7 +223,8 @@ TEST(FleetStore, CountsFollowTheCurrentReportsWhoeverAddsAndSettles)
 TEST(FleetStore, HostileNamesStayText)
 {
     TempTree tree;
-    const std::string name = "<script>alert('x')</script> & \"q\"";
+    // Quotes, backslashes, braces and commas also mean something inside the lists the entries travel in.
+    const std::string name = "<script>alert('x')</script> & \"q\" {1,\"2\"} \\ \\\" NULL";
     const std::string machine = "x'); DROP TABLE reports; --";
     const std::string report = FleetReports::report(machine, "2025-01-01T00:00:00Z",
         {FleetReports::app(name, "1'; DELETE FROM entries; --", "com.evil'--", "Nur Intel")});
