@@ -1,6 +1,7 @@
 // The fleet store at scale: many generated reports of many entries each go in with one `kelvara-cli fleet
 // add`, then `fleet summary` rolls them up, into a SQLite file and into a PostgreSQL server started for the
-// run. Prints reports per second, the summary's time and each process's peak memory, and as the baseline
+// run. Prints reports per second (and the adding process's own processor time, which a machine busy with other
+// work leaves comparable), the summary's time and each process's peak memory, and as the baseline
 // measured in the same run the rate at which the report reader alone reads the same files.
 //
 //   fleet_bench [REPORTS [ENTRIES]]   (default 10000 reports of 300 entries)
@@ -81,6 +82,7 @@ std::vector<std::string> generate(const std::string& folder, int reports, int en
 struct Run {
     int exitStatus = -1;
     double seconds = 0;
+    double cpuSeconds = 0; // its own, in user and system mode: what a machine shared with other work still shows
     long peakKiB = 0;
 };
 
@@ -107,6 +109,8 @@ Run run(const std::vector<std::string>& arguments)
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.peakKiB = usage.ru_maxrss;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
 }
 
@@ -119,8 +123,8 @@ void measure(const char* engine, const std::string& target, const std::vector<st
     const Run summary = run({KELVARA_CLI_PATH, "fleet", "summary", "--db", target, "--format", "json"});
     const Run html = run({KELVARA_CLI_PATH, "fleet", "summary", "--db", target, "--format", "html", "--top", "200"});
     const double perSecond = double(files.size()) / ingest.seconds;
-    std::printf("%-10s  add: %6.0f reports/s (%5.1f s, exit %d, peak %5.1f MB; %.2fx the reader alone)\n", engine,
-                perSecond, ingest.seconds, ingest.exitStatus, double(ingest.peakKiB) / 1024,
+    std::printf("%-10s  add: %6.0f reports/s (%5.1f s, cpu %5.1f s, exit %d, peak %5.1f MB; %.2fx the reader alone)\n",
+                engine, perSecond, ingest.seconds, ingest.cpuSeconds, ingest.exitStatus, double(ingest.peakKiB) / 1024,
                 baselinePerSecond / perSecond);
     std::printf("%-10s  summary json: %.3f s (exit %d, peak %5.1f MB), html top 200: %.3f s\n", engine,
                 summary.seconds, summary.exitStatus, double(summary.peakKiB) / 1024, html.seconds);

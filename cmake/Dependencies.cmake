@@ -5,6 +5,8 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# The library Qt's SQLite driver uses: the fleet store writes its entries through SQLite's own interface.
+find_package(SQLite3 3.24 REQUIRED)
 find_package(Threads REQUIRED)
 # Found here rather than in workspace/: the compiled-in resources make every target that links the workspace
 # refer to Qt's own targets, which must be visible from every folder.

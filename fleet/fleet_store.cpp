@@ -1,10 +1,12 @@
 #include "fleet/fleet_store.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -12,9 +14,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <sqlite3.h>
 
 #include "fleet/digesting_buffer.h"
 #include "fleet/fleet_schema.h"
+#include "fleet/unsettled_counts.h"
 #include "inventory/report_reader.h"
 
 namespace {
@@ -36,7 +40,7 @@ constexpr int kBusyTimeoutMs = 120000;
 // many reports, few enough that the batch's entries are still in the cache.
 constexpr int kSettleEvery = 250;
 
-// Entries go in this many rows to a statement: one round trip to a server per chunk, not per entry.
+// Counts go in this many rows to a statement: one round trip to a server per chunk, not per row.
 constexpr int kChunkRows = 64;
 // Qt's SQLite driver looks each bound value's name up among all of a statement's values: a few rows at a time.
 constexpr int kSqliteChunkRows = 16;
@@ -179,51 +183,50 @@ private:
     QSqlDatabase m_db;
 };
 
-QString identityOf(const AppResult& app)
+std::string identityOf(const AppResult& app)
 {
-    return QString::fromStdString(!app.bundleIdentifier.empty() ? app.bundleIdentifier
-                                                                 : std::string(rawValue(app.kind)) + ":" + app.name);
+    return !app.bundleIdentifier.empty() ? app.bundleIdentifier : std::string(rawValue(app.kind)) + ":" + app.name;
 }
 
-QString insertEntries(int rows)
+// "(?, ?), (?, ?)" for two rows of two columns.
+QString placeholders(int columns, int rows)
 {
-    QString statement =
-        "INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) VALUES ";
-    for (int i = 0; i < rows; ++i) {
-        statement += i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)";
+    QString row = "(?";
+    for (int column = 1; column < columns; ++column) {
+        row += ", ?";
     }
-    return statement;
+    row += ")";
+    QString list = row;
+    for (int i = 1; i < rows; ++i) {
+        list += ", " + row;
+    }
+    return list;
 }
 
-// The entries of one report, written as they are read, a chunk at a time: one statement per chunk rather than
-// per entry, a round trip to a server and a call through the driver each.
-class EntryWriter {
+int chunkRows(Engine engine)
+{
+    return engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows;
+}
+
+// Rows written a chunk at a time: one statement per chunk rather than per row, a round trip to a server and a
+// call through the driver each. `head` names the table and columns, `tail` follows the values.
+class ChunkedInsert {
 public:
-    EntryWriter(Statements& statements, Engine engine, qint64 report)
+    ChunkedInsert(Statements& statements, Engine engine, QString head, int columns, QString tail = {})
         : m_statements(statements),
-          m_report(report),
-          m_chunkRows(engine == Engine::sqlite ? kSqliteChunkRows : kChunkRows),
-          m_chunk(insertEntries(m_chunkRows))
+          m_head(std::move(head)),
+          m_tail(std::move(tail)),
+          m_columns(columns),
+          m_chunkRows(chunkRows(engine)),
+          m_chunk(statement(m_chunkRows))
     {
-        m_values.reserve(m_chunkRows * kEntryColumns);
+        m_values.reserve(m_chunkRows * m_columns);
     }
 
-    void add(const AppResult& app)
+    template <class... Values> void add(const Values&... values)
     {
-        const QString identity = identityOf(app);
-        const bool warning = app.hasWarning();
-        m_values << m_report << identity << QString::fromStdString(app.name)
-                 << QString::fromStdString(std::string(rawValue(app.kind))) << QString::fromStdString(app.version)
-                 << QString::fromStdString(app.status) << int(warning) << int(app.needsAttention());
-        ++m_entries;
-        m_warnings += warning ? 1 : 0;
-        if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
-            m_statements.run(
-                "INSERT INTO vendor_findings (report_id, identity, status, checked_at) VALUES (?, ?, ?, ?)",
-                {m_report, identity, QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
-                 toSeconds(app.vendorFinding->checkedAt)});
-        }
-        if (m_values.size() == m_chunkRows * kEntryColumns) {
+        (m_values << ... << QVariant(values));
+        if (m_values.size() == m_chunkRows * m_columns) {
             write();
         }
     }
@@ -235,29 +238,339 @@ public:
         }
     }
 
-    [[nodiscard]] qint64 entries() const { return m_entries; }
-    [[nodiscard]] qint64 warnings() const { return m_warnings; }
-
 private:
+    [[nodiscard]] QString statement(int rows) const
+    {
+        return m_head + " VALUES " + placeholders(m_columns, rows) + m_tail;
+    }
+
     void write()
     {
-        const int rows = int(m_values.size() / kEntryColumns);
-        m_statements.run(rows == m_chunkRows ? m_chunk : insertEntries(rows), m_values);
+        const int rows = int(m_values.size() / m_columns);
+        m_statements.run(rows == m_chunkRows ? m_chunk : statement(rows), m_values);
         m_values.clear();
     }
 
     Statements& m_statements;
-    qint64 m_report;
+    QString m_head;
+    QString m_tail;
+    int m_columns;
     int m_chunkRows;
     QString m_chunk; // the statement for a whole chunk
     QVariantList m_values;
+};
+
+// One entry as its row in the entries table.
+struct EntryRow {
+    std::string_view identity;
+    std::string_view name;
+    std::string_view kind;
+    std::string_view version;
+    std::string_view status;
+    bool warning;
+    bool attention;
+};
+
+// The entries of a report on their way into their table, most of what a store writes, by the quickest path
+// each engine offers. Per connection.
+class EntryRows {
+public:
+    virtual ~EntryRows() = default;
+    EntryRows() = default;
+    EntryRows(const EntryRows&) = delete;
+    EntryRows& operator=(const EntryRows&) = delete;
+
+    // A report's entries begin; whatever a failed report left unwritten is dropped.
+    virtual void begin(qint64 report) = 0;
+    virtual void add(const EntryRow& row) = 0;
+    virtual void finish() = 0;
+};
+
+// SQLite: its own prepared statements on the connection Qt opened, a chunk of rows each. Through Qt's driver
+// every value became a QVariant, its text UTF-16 and back, and its placeholder was looked up by name: most of
+// the time a report took to store.
+class SqliteEntryRows final : public EntryRows {
+public:
+    explicit SqliteEntryRows(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            throw StoreFailure{"the SQLite driver gives no access to its connection"};
+        }
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        m_pending.reserve(kRows);
+    }
+    // Before Qt closes the connection, which fails while a statement is left.
+    ~SqliteEntryRows() override
+    {
+        for (sqlite3_stmt* statement : m_statements) {
+            sqlite3_finalize(statement);
+        }
+    }
+
+    void begin(qint64 report) override
+    {
+        m_report = report;
+        m_pending.clear();
+    }
+
+    void add(const EntryRow& row) override
+    {
+        m_pending.push_back({.texts = {std::string(row.identity), std::string(row.name), std::string(row.kind),
+                                       std::string(row.version), std::string(row.status)},
+                             .warning = row.warning,
+                             .attention = row.attention});
+        if (m_pending.size() == kRows) {
+            finish();
+        }
+    }
+
+    void finish() override
+    {
+        if (m_pending.empty()) {
+            return;
+        }
+        sqlite3_stmt* statement = prepared(m_pending.size());
+        int column = 1;
+        for (const Pending& row : m_pending) {
+            sqlite3_bind_int64(statement, column++, m_report);
+            for (const std::string& text : row.texts) {
+                sqlite3_bind_text64(statement, column++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+            sqlite3_bind_int(statement, column++, int(row.warning));
+            sqlite3_bind_int(statement, column++, int(row.attention));
+        }
+        const int result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        m_pending.clear();
+        if (result != SQLITE_DONE) {
+            throw StoreFailure{sqlite3_errmsg(m_db)};
+        }
+    }
+
+private:
+    // Rows to a statement: SQLite opens its cursors once per statement rather than once per row.
+    static constexpr std::size_t kRows = 32;
+
+    struct Pending {
+        std::array<std::string, 5> texts; // identity, name, kind, version, status
+        bool warning;
+        bool attention;
+    };
+
+    // The statement for `rows` rows, prepared on first use.
+    sqlite3_stmt* prepared(std::size_t rows)
+    {
+        sqlite3_stmt*& statement = m_statements[rows - 1];
+        if (statement == nullptr) {
+            const QByteArray text = ("INSERT INTO entries (report_id, identity, name, kind, version, status, "
+                                     "warning, attention) VALUES " +
+                                     placeholders(kEntryColumns, int(rows)))
+                                        .toUtf8();
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                                   nullptr) != SQLITE_OK) {
+                throw StoreFailure{sqlite3_errmsg(m_db)};
+            }
+        }
+        return statement;
+    }
+
+    sqlite3* m_db = nullptr;
+    std::array<sqlite3_stmt*, kRows> m_statements{};
+    std::vector<Pending> m_pending;
+    qint64 m_report = 0;
+};
+
+// PostgreSQL: a chunk of rows as one array per column in one statement. Qt's driver sends each value as a
+// literal of the statement's text, so that the server parses a few long literals instead of many short ones.
+class PostgresEntryRows final : public EntryRows {
+public:
+    explicit PostgresEntryRows(Statements& statements) : m_statements(statements) {}
+
+    void begin(qint64 report) override
+    {
+        m_report = report;
+        clear();
+    }
+
+    void add(const EntryRow& row) override
+    {
+        const char* separator = m_rows == 0 ? "" : ",";
+        std::size_t column = 0;
+        for (const std::string_view text : {row.identity, row.name, row.kind, row.version, row.status}) {
+            std::string& array = m_columns[column++];
+            array += separator;
+            array += '"';
+            for (const char c : text) {
+                if (c == '"' || c == '\\') {
+                    array += '\\';
+                }
+                array += c;
+            }
+            array += '"';
+        }
+        for (const bool flag : {row.warning, row.attention}) {
+            std::string& array = m_columns[column++];
+            array += separator;
+            array += flag ? '1' : '0';
+        }
+        if (++m_rows == kRows) {
+            finish();
+        }
+    }
+
+    void finish() override
+    {
+        if (m_rows == 0) {
+            return;
+        }
+        QVariantList values = {m_report};
+        for (const std::string& array : m_columns) {
+            values << QString::fromStdString("{" + array + "}");
+        }
+        m_statements.run("INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) "
+                         "SELECT ?, * FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
+                         "?::integer[], ?::integer[])",
+                         values);
+        clear();
+    }
+
+private:
+    // Rows to a statement: the server's round trips stop counting long before, the memory stays small.
+    static constexpr int kRows = 2000;
+
+    void clear()
+    {
+        for (std::string& array : m_columns) {
+            array.clear();
+        }
+        m_rows = 0;
+    }
+
+    Statements& m_statements;
+    std::array<std::string, kEntryColumns - 1> m_columns; // "a","b" and 0,1: array literals without braces
+    qint64 m_report = 0;
+    int m_rows = 0;
+};
+
+// The entries of one report, written as they are read.
+class EntryWriter {
+public:
+    EntryWriter(Statements& statements, Engine engine, EntryRows& rows, UnsettledCounts& counts, qint64 report)
+        : m_rows(rows),
+          m_findings(statements, engine, "INSERT INTO vendor_findings (report_id, identity, status, checked_at)", 4),
+          m_counts(counts),
+          m_report(report)
+    {
+        m_rows.begin(report);
+    }
+
+    void add(const AppResult& app)
+    {
+        const std::string identity = identityOf(app);
+        const bool warning = app.hasWarning();
+        const bool attention = app.needsAttention();
+        m_counts.addEntry(identity, app, warning, attention);
+        m_rows.add({.identity = identity,
+                    .name = app.name,
+                    .kind = rawValue(app.kind),
+                    .version = app.version,
+                    .status = app.status,
+                    .warning = warning,
+                    .attention = attention});
+        ++m_entries;
+        m_warnings += warning ? 1 : 0;
+        if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
+            m_findings.add(m_report, QString::fromStdString(identity),
+                           QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
+                           toSeconds(app.vendorFinding->checkedAt));
+        }
+    }
+
+    void finish()
+    {
+        m_rows.finish();
+        m_findings.finish();
+    }
+
+    [[nodiscard]] qint64 entries() const { return m_entries; }
+    [[nodiscard]] qint64 warnings() const { return m_warnings; }
+
+private:
+    EntryRows& m_rows;
+    ChunkedInsert m_findings;
+    UnsettledCounts& m_counts;
+    qint64 m_report;
     qint64 m_entries = 0;
     qint64 m_warnings = 0;
 };
 
-// Brings the counts to the reports that became current or stopped being current since they were last counted:
-// each such report adds its machine (or takes it away) once per software, and once per version and status of
-// it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
+// The summary's lists of values per software: their tables and value columns, in UnsettledCounts::List order.
+constexpr std::array<std::pair<const char*, const char*>, UnsettledCounts::kLists> kCountLists = {{
+    {"fleet_versions", "version"},
+    {"fleet_names", "name"},
+    {"fleet_kinds", "kind"},
+    {"fleet_statuses", "status"},
+}};
+
+// Adds the counts gathered while this store's reports went in and marks those reports counted. False, with
+// nothing written, when the counts gave up or any of the reports is no longer an uncounted current report (a
+// newer report of its machine came in from elsewhere, or another writer settled it).
+bool addGathered(Statements& statements, Engine engine, const UnsettledCounts& counts)
+{
+    if (!counts.usable() || counts.reports().empty()) {
+        return false;
+    }
+    std::unordered_set<qint64> uncounted;
+    QSqlQuery& pending = statements.run("SELECT id, current, counted FROM reports WHERE current <> counted");
+    while (pending.next()) {
+        if (pending.value(1).toInt() == 1 && pending.value(2).toInt() == 0) {
+            uncounted.insert(pending.value(0).toLongLong());
+        }
+    }
+    if (!std::all_of(counts.reports().begin(), counts.reports().end(),
+                     [&](qint64 id) { return uncounted.contains(id); })) {
+        return false;
+    }
+    ChunkedInsert software(statements, engine, "INSERT INTO fleet_software (identity, machines, blocked, attention)", 4,
+                           " ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + "
+                           "excluded.machines, blocked = fleet_software.blocked + excluded.blocked, "
+                           "attention = fleet_software.attention + excluded.attention");
+    std::vector<ChunkedInsert> lists;
+    for (const auto& [table, column] : kCountLists) {
+        lists.emplace_back(statements, engine, QString("INSERT INTO %1 (identity, %2, machines)").arg(table, column), 3,
+                           QString(" ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + "
+                                   "excluded.machines")
+                               .arg(table, column));
+    }
+    for (const auto& [identityText, counted] : counts.software()) {
+        if (counted.machines.machines == 0) {
+            continue; // only ever named by reports that did not go in
+        }
+        const QString identity = QString::fromStdString(identityText);
+        software.add(identity, qint64(counted.machines.machines), qint64(counted.blocked.machines),
+                     qint64(counted.attention.machines));
+        for (std::size_t list = 0; list < kCountLists.size(); ++list) {
+            for (const auto& [value, count] : counted.lists[list]) {
+                if (count.machines > 0) {
+                    lists[list].add(identity, QString::fromStdString(value), qint64(count.machines));
+                }
+            }
+        }
+    }
+    software.finish();
+    for (ChunkedInsert& rows : lists) {
+        rows.finish();
+    }
+    for (const qint64 id : counts.reports()) {
+        statements.run("UPDATE reports SET counted = current WHERE id = ?", {id});
+    }
+    return true;
+}
+
+// Brings the counts to the reports that became current or stopped being current since they were last counted,
+// reading their entries back: each such report adds its machine (or takes it away) once per software, and once
+// per version and status of it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
 // from the few uncounted reports rather than walk every entry of the store; "WHERE true" keeps its parser from
 // reading the upsert's ON as a join's.
 void fold(Statements& statements)
@@ -271,9 +584,7 @@ void fold(Statements& statements)
         "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
         "blocked = fleet_software.blocked + excluded.blocked, "
         "attention = fleet_software.attention + excluded.attention");
-    const std::pair<const char*, const char*> lists[] = {
-        {"fleet_versions", "version"}, {"fleet_names", "name"}, {"fleet_kinds", "kind"}, {"fleet_statuses", "status"}};
-    for (const auto& [table, column] : lists) {
+    for (const auto& [table, column] : kCountLists) {
         statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
                                "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
                                "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
@@ -337,6 +648,8 @@ std::string mostFrequent(std::vector<MachineCount> counts)
 
 struct FleetStore::Prepared {
     Statements statements;
+    std::unique_ptr<EntryRows> entryRows;
+    UnsettledCounts counts; // of the reports added since the last settling
 };
 
 FleetStore::FleetStore(QString connection, FleetTarget target)
@@ -418,7 +731,11 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             return problem;
         }
         writeAhead();
-        store->m_prepared = std::make_unique<Prepared>(Prepared{Statements(db)});
+        store->m_prepared =
+            std::make_unique<Prepared>(Prepared{.statements = Statements(db), .entryRows = nullptr, .counts = {}});
+        Prepared& prepared = *store->m_prepared;
+        prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
+                                    : std::make_unique<PostgresEntryRows>(prepared.statements);
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
@@ -431,8 +748,10 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Statements& statements = m_prepared->statements;
+    UnsettledCounts& counts = m_prepared->counts;
     const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
         statements.finish();
+        counts.dropReport(); // unless it was kept
         return AddOutcome{.result = result, .machine = std::move(machine), .message = std::move(message)};
     };
     try {
@@ -440,7 +759,8 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
         QSqlQuery& last = statements.run("SELECT COALESCE(MAX(id), 0) FROM reports");
         const qint64 id = (last.next() ? last.value(0).toLongLong() : 0) + 1;
 
-        EntryWriter entries(statements, m_target.engine, id);
+        counts.beginReport();
+        EntryWriter entries(statements, m_target.engine, *m_prepared->entryRows, counts, id);
         DigestingBuffer digesting(in.rdbuf());
         std::istream source(&digesting);
         auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
@@ -480,6 +800,9 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
         }
         statements.finish();
         transaction.commit();
+        if (newest) {
+            counts.keep(id);
+        }
         if (++m_unsettled >= kSettleEvery) {
             if (std::string problem = settle(); !problem.empty()) {
                 return outcome(AddOutcome::Result::storeFailed, {}, std::move(problem));
@@ -496,13 +819,17 @@ std::string FleetStore::settle()
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     try {
         WriteTransaction transaction(db, m_target.engine);
+        // What this store gathered while adding goes in as it is; whatever else is uncounted is read back.
+        addGathered(m_prepared->statements, m_target.engine, m_prepared->counts);
         fold(m_prepared->statements);
         m_prepared->statements.finish();
         transaction.commit();
+        m_prepared->counts.clear();
         m_unsettled = 0;
         return {};
     } catch (const StoreFailure& failure) {
         m_prepared->statements.finish();
+        m_prepared->counts.giveUp();
         return m_target.shown() + ": " + failure.message;
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -100,52 +102,196 @@ constexpr std::array kVerdicts = {StatusText::kAppleSilicon,    StatusText::kUni
                                   StatusText::kIntelComponents, StatusText::kUnclear,   StatusText::kOtherArchitecture,
                                   StatusText::kBrowserManual};
 
+constexpr std::array kFindingFields = {"status", "source", "checkedAt", "evidence", "note"};
+
+// The fields of an entry, in the order they are checked.
+enum class Field : std::uint8_t {
+    name,
+    version,
+    path,
+    status,
+    components,
+    architectures,
+    bundleIdentifier,
+    kind,
+    hasWarning,
+    needsAttention,
+    assessment,
+    vendorFinding,
+    unknown
+};
 constexpr std::array kEntryFields = {"name",          "version",          "path", "status",     "components",
                                      "architectures", "bundleIdentifier", "kind", "hasWarning", "needsAttention",
                                      "assessment",    "vendorFinding"};
-constexpr std::array kFindingFields = {"status", "source", "checkedAt", "evidence", "note"};
 
-AppResult record(const Json& value, const std::string& place)
-{
-    if (!value.is_object()) {
-        throw Failure{place + " is not an object"};
+// What an entry's field held, as far as its checks need to know.
+enum class Seen : std::uint8_t { absent, text, flag, null, texts, otherList, object, other };
+
+// One element of "apps", filled from the parser's events as they come: its texts go straight into the record,
+// and only a vendor finding is kept as a JSON value. Checked in one go once the element is complete, in the
+// same order and with the same words as every other part of a report.
+class EntryFields {
+public:
+    Field fieldOf(const std::string& key)
+    {
+        // Fields mostly come in the order a report writes them: try the one after the last first.
+        const auto next = std::size_t(m_field) + 1;
+        if (next < kEntryFields.size() && key == kEntryFields[next]) {
+            return Field(next);
+        }
+        for (std::size_t i = 0; i < kEntryFields.size(); ++i) {
+            if (key == kEntryFields[i]) {
+                return Field(i);
+            }
+        }
+        return Field::unknown;
     }
-    AppResult app;
-    app.name = text(value, "name", place);
-    app.version = text(value, "version", place);
-    app.path = text(value, "path", place);
-    app.status = text(value, "status", place);
-    if (std::find(kVerdicts.begin(), kVerdicts.end(), app.status) == kVerdicts.end()) {
-        throw Failure{place + ".status '" + app.status + "' is not a known status"};
+
+    // The key the next value belongs to.
+    void key(std::string& name)
+    {
+        m_field = fieldOf(name);
+        if (m_field == Field::unknown) {
+            if (!m_unknown.insert(name).second) {
+                throw Failure{"the key '" + name + "' is given twice in one object"};
+            }
+        } else if (seen(m_field) != Seen::absent) {
+            throw Failure{"the key '" + name + "' is given twice in one object"};
+        }
     }
-    app.components = texts(value, "components", place);
-    app.architectures = text(value, "architectures", place);
-    app.bundleIdentifier = text(value, "bundleIdentifier", place);
-    const std::string& kind = text(value, "kind", place);
-    const auto found = entryKindFromRawValue(kind);
-    if (!found) {
-        throw Failure{place + ".kind '" + kind + "' is not a known kind"};
+
+    void text(const std::string& value)
+    {
+        if (std::string* target = textField(m_field)) {
+            target->assign(value);
+            mark(Seen::text);
+        } else {
+            mark(Seen::other);
+        }
     }
-    app.kind = *found;
-    // Derived from the fields above when the report is written again; read only to hold the file to its form.
-    flag(value, "hasWarning", place);
-    flag(value, "needsAttention", place);
-    text(value, "assessment", place);
-    const auto finding = value.find("vendorFinding");
-    if (finding == value.end()) {
-        throw Failure{place + ".vendorFinding is missing"};
+    void flag() { mark(m_field == Field::hasWarning || m_field == Field::needsAttention ? Seen::flag : Seen::other); }
+    void null() { mark(m_field == Field::vendorFinding ? Seen::null : Seen::other); }
+    void other() { mark(Seen::other); }
+    // A list opens; true when it is the list of components, whose texts come through `component`.
+    bool openList()
+    {
+        const bool components = m_field == Field::components;
+        mark(components ? Seen::texts : Seen::other);
+        return components;
     }
-    if (!finding->is_null()) {
-        auto read = finding->is_object() ? vendorFindingFromJson(*finding) : std::nullopt;
-        if (!read) {
+    void component(const std::string& value) { m_app.components.push_back(value); }
+    void componentNotText() { m_seen[std::size_t(Field::components)] = Seen::otherList; }
+    // An object opens; true when it is to be kept (the vendor finding) and handed over through `finding`.
+    bool openObject()
+    {
+        const bool finding = m_field == Field::vendorFinding;
+        mark(finding ? Seen::object : Seen::other);
+        return finding;
+    }
+    void finding(Json&& value) { m_finding = std::move(value); }
+
+    // The record, or the failure of the first check it does not pass.
+    AppResult record(const std::string& place)
+    {
+        for (const Field field : {Field::name, Field::version, Field::path, Field::status}) {
+            requireText(field, place);
+        }
+        if (std::find(kVerdicts.begin(), kVerdicts.end(), m_app.status) == kVerdicts.end()) {
+            throw Failure{place + ".status '" + m_app.status + "' is not a known status"};
+        }
+        if (seen(Field::components) == Seen::otherList) {
+            throw Failure{place + ".components holds something other than texts"};
+        }
+        if (seen(Field::components) != Seen::texts) {
+            throw Failure{place + ".components is missing or not a list"};
+        }
+        for (const Field field : {Field::architectures, Field::bundleIdentifier, Field::kind}) {
+            requireText(field, place);
+        }
+        const auto found = entryKindFromRawValue(m_kind);
+        if (!found) {
+            throw Failure{place + ".kind '" + m_kind + "' is not a known kind"};
+        }
+        m_app.kind = *found;
+        // Derived from the fields above when the report is written again; read only to hold the file to its form.
+        for (const Field field : {Field::hasWarning, Field::needsAttention}) {
+            if (seen(field) != Seen::flag) {
+                throw Failure{place + "." + kEntryFields[std::size_t(field)] + " is missing or not true/false"};
+            }
+        }
+        requireText(Field::assessment, place);
+        switch (seen(Field::vendorFinding)) {
+        case Seen::absent:
+            throw Failure{place + ".vendorFinding is missing"};
+        case Seen::null:
+            break;
+        case Seen::object: {
+            auto read = vendorFindingFromJson(m_finding);
+            if (!read) {
+                throw Failure{place + ".vendorFinding is not a valid finding"};
+            }
+            onlyKnownKeys(m_finding, kFindingFields, place + ".vendorFinding");
+            m_app.vendorFinding = std::move(*read);
+            break;
+        }
+        default:
             throw Failure{place + ".vendorFinding is not a valid finding"};
         }
-        onlyKnownKeys(*finding, kFindingFields, place + ".vendorFinding");
-        app.vendorFinding = std::move(*read);
+        // std::set orders its keys as a JSON object does: the first unknown one is named.
+        if (!m_unknown.empty()) {
+            throw Failure{place + "." + *m_unknown.begin() + " is not a field of a report"};
+        }
+        return std::move(m_app);
     }
-    onlyKnownKeys(value, kEntryFields, place);
-    return app;
-}
+
+private:
+    [[nodiscard]] Seen seen(Field field) const { return m_seen[std::size_t(field)]; }
+    void mark(Seen what)
+    {
+        if (m_field != Field::unknown) {
+            m_seen[std::size_t(m_field)] = what;
+        }
+    }
+
+    std::string* textField(Field field)
+    {
+        switch (field) {
+        case Field::name:
+            return &m_app.name;
+        case Field::version:
+            return &m_app.version;
+        case Field::path:
+            return &m_app.path;
+        case Field::status:
+            return &m_app.status;
+        case Field::architectures:
+            return &m_app.architectures;
+        case Field::bundleIdentifier:
+            return &m_app.bundleIdentifier;
+        case Field::kind:
+            return &m_kind;
+        case Field::assessment:
+            return &m_assessment;
+        default:
+            return nullptr;
+        }
+    }
+
+    void requireText(Field field, const std::string& place) const
+    {
+        if (seen(field) != Seen::text) {
+            throw Failure{place + "." + kEntryFields[std::size_t(field)] + " is missing or not a text"};
+        }
+    }
+
+    AppResult m_app;
+    std::string m_kind;
+    std::string m_assessment;
+    Json m_finding;
+    std::array<Seen, kEntryFields.size()> m_seen{};
+    std::set<std::string> m_unknown; // keys that are no field of an entry
+    Field m_field = Field::unknown;  // the field the next value belongs to
+};
 
 // The three keys that name the machine come together or not at all; the time is UTC in whole seconds, so that
 // the report writes it back unchanged.
@@ -208,30 +354,43 @@ ReadReport report(const Json& document, std::vector<AppResult> apps)
     return read;
 }
 
-// Builds the document as JSON values as the parser reports them, except that each element of "apps" becomes
-// its record as soon as it is complete and is then dropped. A failure throws `Failure` out of the parse.
+// Builds the document as JSON values as the parser reports them, except inside "apps": each element is filled
+// into its record field by field and handed over as soon as it is complete. A failure throws `Failure` out of
+// the parse.
 class Reader final : public nlohmann::json_sax<Json> {
 public:
     explicit Reader(const std::function<void(AppResult&&)>& take) : m_take(take) {}
 
-    bool null() override { return place(Json(nullptr)); }
-    bool boolean(bool value) override { return place(Json(value)); }
-    bool number_integer(number_integer_t value) override { return place(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return place(Json(value)); }
-    bool number_float(number_float_t value, const string_t&) override { return place(Json(value)); }
-    bool string(string_t& value) override { return place(Json(std::move(value))); }
+    bool null() override { return toRecord(&EntryFields::null) || place(Json(nullptr)); }
+    bool boolean(bool value) override { return toRecord(&EntryFields::flag) || place(Json(value)); }
+    bool number_integer(number_integer_t value) override { return toRecord(&EntryFields::other) || place(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        return toRecord(&EntryFields::other) || place(Json(value));
+    }
+    bool number_float(number_float_t value, const string_t&) override
+    {
+        return toRecord(&EntryFields::other) || place(Json(value));
+    }
+    bool string(string_t& value) override { return toRecord(nullptr, &value) || place(Json(std::move(value))); }
     bool binary(binary_t&) override { return false; } // JSON text has no binary values
-    bool start_object(std::size_t) override { return open(Json::object()); }
-    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
 
     bool key(string_t& name) override
     {
-        if (m_skipping == 0 && m_stack.back()->contains(name)) {
-            throw Failure{"the key '" + name + "' is given twice in one object"};
+        if (m_skipping == 0) {
+            if (role() == Role::entry) {
+                m_entry.key(name);
+                return true;
+            }
+            if (m_stack.back().value->contains(name)) {
+                throw Failure{"the key '" + name + "' is given twice in one object"};
+            }
         }
-        m_key = std::move(name);
+        m_key.assign(name);
         return true;
     }
 
@@ -259,54 +418,114 @@ public:
     }
 
 private:
-    bool place(Json&& value)
+    // What an open container is to the reader.
+    enum class Role : std::uint8_t {
+        json,       // a JSON value being built
+        apps,       // the list of records
+        entry,      // a record, filled into m_entry
+        components, // a record's list of components
+    };
+    struct Frame {
+        Json* value; // the container being built; null where nothing is
+        Role role;
+    };
+
+    [[nodiscard]] Role role() const { return m_stack.empty() ? Role::json : m_stack.back().role; }
+
+    [[nodiscard]] std::string recordPlace() const { return "apps[" + std::to_string(m_records) + "]"; }
+
+    // A value that is no container goes into the record being read, when the parser is inside one: then true.
+    bool toRecord(void (EntryFields::*onEntry)(), const std::string* text = nullptr)
     {
         m_sawAnything = true;
+        switch (m_skipping > 0 ? Role::json : role()) {
+        case Role::entry:
+            if (text != nullptr) {
+                m_entry.text(*text);
+            } else {
+                (m_entry.*onEntry)();
+            }
+            return true;
+        case Role::components:
+            if (text != nullptr) {
+                m_entry.component(*text);
+            } else {
+                m_entry.componentNotText();
+            }
+            return true;
+        case Role::apps:
+            throw Failure{recordPlace() + " is not an object"};
+        case Role::json:
+            return false;
+        }
+        return false;
+    }
+
+    bool place(Json&& value)
+    {
         if (m_skipping > 0) {
             return true;
         }
         if (m_stack.empty()) {
             m_root = std::move(value);
-        } else if (m_stack.back() == m_appsList) {
-            addRecord(value);
-        } else if (m_stack.back()->is_object()) {
-            (*m_stack.back())[m_key] = std::move(value);
+        } else if (m_stack.back().value->is_object()) {
+            (*m_stack.back().value)[m_key] = std::move(value);
         } else {
-            m_stack.back()->push_back(std::move(value));
+            m_stack.back().value->push_back(std::move(value));
         }
         return true;
     }
 
-    bool open(Json&& container)
+    bool open(bool object)
     {
         m_sawAnything = true;
         if (m_stack.size() + std::size_t(m_skipping) >= kMaxDepth) {
             throw Failure{"nested deeper than a report is"};
         }
         // Anything but an object at the top is no report; its nesting still counts, its values are dropped.
-        if (m_skipping > 0 || (m_stack.empty() && !container.is_object())) {
+        if (m_skipping > 0 || (m_stack.empty() && !object)) {
             ++m_skipping;
             return true;
         }
-        Json* opened = nullptr;
-        if (m_stack.empty()) {
-            m_root = std::move(container);
-            opened = &m_root;
-        } else if (m_stack.back() == m_appsList) {
-            m_element = std::move(container);
-            opened = &m_element;
-        } else if (m_stack.back()->is_object()) {
-            Json& slot = (*m_stack.back())[m_key];
-            slot = std::move(container);
-            opened = &slot;
-            if (m_stack.size() == 1 && m_key == "apps" && opened->is_array()) {
-                m_appsList = opened;
+        Json container = object ? Json::object() : Json::array();
+        switch (role()) {
+        case Role::apps:
+            if (object) {
+                m_entry = EntryFields();
+                m_stack.push_back({nullptr, Role::entry});
+                return true;
             }
-        } else {
-            m_stack.back()->push_back(std::move(container));
-            opened = &m_stack.back()->back();
+            break; // read whole, then refused as no record
+        case Role::entry:
+            if (!object && m_entry.openList()) {
+                m_stack.push_back({nullptr, Role::components});
+                return true;
+            }
+            if (object) {
+                m_entry.openObject();
+            }
+            break; // read whole: kept when it is the vendor finding, else only held to the form of JSON
+        case Role::components:
+            m_entry.componentNotText();
+            break;
+        case Role::json:
+            if (m_stack.empty()) {
+                m_root = std::move(container);
+                m_stack.push_back({&m_root, Role::json});
+            } else if (Json& parent = *m_stack.back().value; parent.is_object()) {
+                Json& slot = parent[m_key];
+                slot = std::move(container);
+                const bool apps = m_stack.size() == 1 && m_key == "apps" && !object;
+                m_stack.push_back({&slot, apps ? Role::apps : Role::json});
+            } else {
+                parent.push_back(std::move(container));
+                m_stack.push_back({&parent.back(), Role::json});
+            }
+            return true;
         }
-        m_stack.push_back(opened);
+        // A value below a record, read whole.
+        m_nested = std::move(container);
+        m_stack.push_back({&m_nested, Role::json});
         return true;
     }
 
@@ -316,18 +535,27 @@ private:
             --m_skipping;
             return true;
         }
-        const Json* closed = m_stack.back();
+        const Frame closed = m_stack.back();
         m_stack.pop_back();
-        if (closed == &m_element) {
-            addRecord(m_element);
-            m_element = Json();
+        if (closed.role == Role::entry) {
+            addRecord(m_entry.record(recordPlace()));
+        } else if (closed.value == &m_nested) {
+            switch (role()) {
+            case Role::apps:
+                throw Failure{recordPlace() + " is not an object"};
+            case Role::entry:
+                m_entry.finding(std::move(m_nested));
+                break;
+            default:
+                break;
+            }
+            m_nested = Json();
         }
         return true;
     }
 
-    void addRecord(const Json& value)
+    void addRecord(AppResult&& app)
     {
-        AppResult app = record(value, "apps[" + std::to_string(m_records) + "]");
         ++m_records;
         if (m_take) {
             m_take(std::move(app));
@@ -337,10 +565,10 @@ private:
     }
 
     Json m_root;
-    Json m_element;                   // the element of "apps" being read
-    const Json* m_appsList = nullptr; // stays empty: its elements go to m_apps
-    std::vector<Json*> m_stack;       // the open containers, outermost first
-    std::string m_key;                // the key the next value in an object belongs to
+    EntryFields m_entry; // the element of "apps" being read
+    Json m_nested;       // a container below a record, read whole
+    std::vector<Frame> m_stack; // the open containers, outermost first
+    std::string m_key;          // the key the next value in an object belongs to
     const std::function<void(AppResult&&)>& m_take; // empty: the records are kept in m_apps
     std::vector<AppResult> m_apps;
     std::size_t m_records = 0;

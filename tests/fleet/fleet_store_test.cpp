@@ -152,11 +152,79 @@ TEST(FleetStore, ReportsToSummaryTable)
     }
 }
 
+// A store counts what it adds as the reports stream past, unless something changed under it before it settled:
+// a report of its own batch replaced, by itself or by another writer, or settled by another writer. Whichever
+// way, the summary is that of the current reports alone.
+TEST(FleetStore, CountsFollowTheCurrentReportsWhoeverAddsAndSettles)
+{
+    using FleetReports::app;
+    const std::string m1Old = FleetReports::report("M1", "2025-01-01T00:00:00Z",
+        {app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
+    const std::string m1New = FleetReports::report("M1", "2025-02-01T00:00:00Z",
+        {app("Editor", "2.0", "com.b", "Apple Silicon"), app("Editor", "2.1", "com.b", "Universal")});
+    const std::string m2 = FleetReports::report("M2", "2025-01-01T00:00:00Z",
+        {app("Legacy Tool", "1.1", "com.a", "Nur Intel",  "Programm",
+             FleetReports::finding("Textfund: läuft nicht", "2025-01-05T00:00:00Z"))});
+    const std::string m3Old = FleetReports::report("M3", "2025-01-01T00:00:00Z",
+        {app("Legacy Tool", "1.0", "com.a", "Nur Intel"), app("Only Here", "1", "com.c", "Unklar")});
+    const std::string m3New = FleetReports::report("M3", "2025-03-01T00:00:00Z",
+        {app("Editor", "2.0", "com.b", "Apple Silicon")});
+    const std::string m4 = FleetReports::report("M4", "2025-01-01T00:00:00Z",
+        {app("Gone", "1", "com.gone", "Nur Intel"), app("Never Listed", "1", "com.never", "Nur Intel")});
+    // Its first entry is read (and counted while adding) before the second turns out wrong.
+    const std::string m4Broken = m4.substr(0, m4.find("Never Listed")) + R"(Never Listed", "status": 7}]})";
+    struct Step {
+        char writer; // 'a' or 'b': two connections to one store
+        std::string report;
+        bool settle = false;
+    };
+    const Step steps[] = {
+        {'a', m1Old},     {'a', m1New},          // replaced in the batch that added it
+        {'a', m4Broken},                         // taken back
+        {'b', m2, true},                         // another writer settles everything so far
+        {'a', m3Old},     {'b', m3New, true},    // replaced and settled by the other writer
+        {'a', m2},                               // already stored
+    };
+    TempTree treeA;
+    TempTree treeB;
+    const auto targets = storeTargets(treeA);
+    const auto references = storeTargets(treeB);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(targets[i]);
+        const auto a = openStore(targets[i], FleetStore::Opening::createIfMissing);
+        ASSERT_NE(a, nullptr);
+        const auto b = openStore(targets[i], FleetStore::Opening::existing);
+        ASSERT_NE(b, nullptr);
+        for (const Step& step : steps) {
+            FleetStore& writer = step.writer == 'a' ? *a : *b;
+            add(writer, step.report);
+            if (step.settle) {
+                EXPECT_EQ(writer.settle(), "");
+            }
+        }
+        const auto reference = openStore(references[i], FleetStore::Opening::createIfMissing);
+        ASSERT_NE(reference, nullptr);
+        for (const std::string& report : {m1New, m2, m3New}) {
+            ASSERT_EQ(add(*reference, report).result, AddOutcome::Result::added);
+        }
+        const auto expected = reference->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(expected)) << std::get<std::string>(expected);
+        ASSERT_EQ(std::get<FleetSummary>(expected).machines, 3u);
+        for (FleetStore* store : {a.get(), b.get()}) {
+            const auto summary = store->summary(std::nullopt);
+            ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary)) << std::get<std::string>(summary);
+            EXPECT_EQ(SummaryJson::summary(std::get<FleetSummary>(summary)),
+                      SummaryJson::summary(std::get<FleetSummary>(expected)));
+        }
+    }
+}
+
 // Names are whatever a scanned machine holds: they reach the store as values and the page as text.
 TEST(FleetStore, HostileNamesStayText)
 {
     TempTree tree;
-    const std::string name = "<script>alert('x')</script> & \"q\"";
+    // Quotes, backslashes, braces and commas also mean something inside the lists the entries travel in.
+    const std::string name = "<script>alert('x')</script> & \"q\" {1,\"2\"} \\ \\\" NULL";
     const std::string machine = "x'); DROP TABLE reports; --";
     const std::string report = FleetReports::report(machine, "2025-01-01T00:00:00Z",
         {FleetReports::app(name, "1'; DELETE FROM entries; --", "com.evil'--", "Nur Intel")});
