@@ -214,7 +214,8 @@ public:
         const bool warning = app.hasWarning();
         m_values << m_report << identity << QString::fromStdString(app.name)
                  << QString::fromStdString(std::string(rawValue(app.kind))) << QString::fromStdString(app.version)
-                 << QString::fromStdString(app.status) << int(warning) << int(app.needsAttention());
+                 << QString::fromStdString(std::string(rawValue(app.status))) << int(warning)
+                 << int(app.needsAttention());
         ++m_entries;
         m_warnings += warning ? 1 : 0;
         if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {

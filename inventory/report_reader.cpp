@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/iso8601.h"
-#include "inventory/status_text.h"
 
 namespace ReportReader {
 namespace {
@@ -96,10 +95,6 @@ std::size_t count(const Json& object, const char* key, const std::string& place)
     throw Failure{place + "." + key + " is missing or not a count"};
 }
 
-constexpr std::array kVerdicts = {StatusText::kAppleSilicon,    StatusText::kUniversal, StatusText::kIntelOnly,
-                                  StatusText::kIntelComponents, StatusText::kUnclear,   StatusText::kOtherArchitecture,
-                                  StatusText::kBrowserManual};
-
 constexpr std::array kEntryFields = {"name",          "version",          "path", "status",     "components",
                                      "architectures", "bundleIdentifier", "kind", "hasWarning", "needsAttention",
                                      "assessment",    "vendorFinding"};
@@ -114,10 +109,12 @@ AppResult record(const Json& value, const std::string& place)
     app.name = text(value, "name", place);
     app.version = text(value, "version", place);
     app.path = text(value, "path", place);
-    app.status = text(value, "status", place);
-    if (std::find(kVerdicts.begin(), kVerdicts.end(), app.status) == kVerdicts.end()) {
-        throw Failure{place + ".status '" + app.status + "' is not a known status"};
+    const std::string& status = text(value, "status", place);
+    const auto verdict = architectureStatusFromRawValue(status);
+    if (!verdict) {
+        throw Failure{place + ".status '" + status + "' is not a known status"};
     }
+    app.status = *verdict;
     app.components = texts(value, "components", place);
     app.architectures = text(value, "architectures", place);
     app.bundleIdentifier = text(value, "bundleIdentifier", place);
