@@ -26,7 +26,7 @@ std::vector<AppResult> inventory(int count)
         app.name = std::string(vendors[i % 10]) + " " + products[i % 7] + " " + std::to_string(i);
         app.path = std::string(folders[i % 4]) + app.name + (i % 4 == 0 ? ".app" : ".bundle");
         app.kind = i % 4 == 0 ? EntryKind::application : EntryKind::audioUnit;
-        app.status = "Universal";
+        app.status = ArchitectureStatus::universal;
         entries.push_back(std::move(app));
     }
     return entries;

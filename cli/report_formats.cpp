@@ -19,7 +19,7 @@ Json appJson(const AppResult& app)
     value["name"] = app.name;
     value["version"] = app.version;
     value["path"] = app.path;
-    value["status"] = app.status;
+    value["status"] = std::string(rawValue(app.status));
     value["components"] = app.components;
     value["architectures"] = app.architectures;
     value["bundleIdentifier"] = app.bundleIdentifier;
@@ -89,7 +89,9 @@ void fitInto(std::array<std::size_t, kColumns>& widths, std::size_t available)
 
 Row tableRow(const AppResult& app)
 {
-    return {app.name, std::string(rawValue(app.kind)), app.version, app.status, app.architectures, app.assessment(),
+    return {app.name,          std::string(rawValue(app.kind)),
+            app.version,       std::string(rawValue(app.status)),
+            app.architectures, app.assessment(),
             app.path};
 }
 

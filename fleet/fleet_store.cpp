@@ -475,7 +475,7 @@ public:
                     .name = app.name,
                     .kind = rawValue(app.kind),
                     .version = app.version,
-                    .status = app.status,
+                    .status = rawValue(app.status),
                     .warning = warning,
                     .attention = attention});
         ++m_entries;

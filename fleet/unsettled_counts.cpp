@@ -44,7 +44,7 @@ void UnsettledCounts::addEntry(std::string_view identity, const AppResult& app, 
     const std::string_view kind = rawValue(app.kind);
     for (const auto& [list, value] :
          {std::pair{versions, std::string_view(app.version)}, std::pair{names, std::string_view(app.name)},
-          std::pair{kinds, kind}, std::pair{statuses, std::string_view(app.status)}}) {
+          std::pair{kinds, kind}, std::pair{statuses, rawValue(app.status)}}) {
         auto& values = software.lists[list];
         auto it = std::find_if(values.begin(), values.end(), [&](const auto& held) { return held.first == value; });
         if (it == values.end()) {

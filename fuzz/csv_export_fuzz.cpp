@@ -94,14 +94,23 @@ std::vector<AppResult> entriesFrom(std::string_view bytes)
     std::vector<AppResult> entries;
     for (std::size_t i = 0; i + 9 <= pieces.size(); i += 9) {
         const auto* p = &pieces[i];
-        AppResult app{p[0], p[1], p[2], p[3], {}, p[5], p[6], {}, EntryKind(p[0].size() % 18)};
+        AppResult app{.name = p[0],
+                      .version = p[1],
+                      .path = p[2],
+                      .status = ArchitectureStatus(p[3].size() % 7),
+                      .architectures = p[5],
+                      .bundleIdentifier = p[6],
+                      .kind = EntryKind(p[0].size() % 18)};
         if (!p[4].empty()) {
             app.components = split(p[4], '\x01');
         }
         if (!p[7].empty()) {
             app.vendorFinding =
-                VendorFinding{VendorStatus(p[7].size() % 8), p[2],
-                              std::chrono::system_clock::time_point(std::chrono::seconds(p[8].size())), p[7], p[8]};
+                VendorFinding{.status = VendorStatus(p[7].size() % 8),
+                              .source = p[2],
+                              .checkedAt = std::chrono::system_clock::time_point(std::chrono::seconds(p[8].size())),
+                              .evidence = p[7],
+                              .note = p[8]};
         }
         entries.push_back(std::move(app));
     }
@@ -136,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectField(row[0], app.name);
         expectField(row[2], app.version);
         expectField(row[3], app.bundleIdentifier);
-        expectField(row[4], app.status);
+        expectField(row[4], std::string(rawValue(app.status)));
         expectField(row[5], app.architectures);
         expectField(row[6], app.path);
         expectField(row[7], components);

@@ -3,9 +3,8 @@
 // exactly as read).
 #include <cstdlib>
 
-#include "inventory/report_reader.h"
 #include "core/iso8601.h"
-#include "inventory/status_text.h"
+#include "inventory/report_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (const AppResult& app : accepted->report.apps) {
-        if (!entryKindFromRawValue(rawValue(app.kind)) || app.status.empty()) {
+        if (!entryKindFromRawValue(rawValue(app.kind)) || !architectureStatusFromRawValue(rawValue(app.status))) {
             std::abort();
         }
         if (app.vendorFinding) {

@@ -1,7 +1,5 @@
 #include "inventory/app_result.h"
 
-#include "inventory/status_text.h"
-
 VendorStatus vendorStatus(const AppResult& app)
 {
     return app.vendorFinding ? app.vendorFinding->status : VendorStatus::notChecked;
@@ -9,13 +7,13 @@ VendorStatus vendorStatus(const AppResult& app)
 
 bool AppResult::hasWarning() const
 {
-    return status == StatusText::kIntelOnly || vendorStatus(*this) == VendorStatus::incompatible ||
+    return status == ArchitectureStatus::intelOnly || vendorStatus(*this) == VendorStatus::incompatible ||
            (kind != EntryKind::application && !components.empty());
 }
 
 bool AppResult::needsAttention() const
 {
-    if (status != StatusText::kAppleSilicon && status != StatusText::kUniversal) {
+    if (status != ArchitectureStatus::appleSilicon && status != ArchitectureStatus::universal) {
         return true;
     }
     return vendorStatus(*this) != VendorStatus::supported;
@@ -26,7 +24,7 @@ std::string AppResult::assessment() const
     if (vendorStatus(*this) == VendorStatus::incompatible) {
         return "Läuft nicht (Textfund)";
     }
-    if (status == StatusText::kIntelOnly) {
+    if (status == ArchitectureStatus::intelOnly) {
         return isDriver(kind) ? "Intel-Treiber-Risiko" : "Intel-/Rosetta-Risiko";
     }
     if (kind != EntryKind::application && !components.empty()) {

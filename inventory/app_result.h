@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory/architecture_status.h"
 #include "inventory/entry_kind.h"
 #include "inventory/optional_box.h"
 #include "inventory/vendor_finding.h"
@@ -13,8 +14,8 @@
 struct AppResult {
     std::string name;
     std::string version;
-    std::string path;   // resolved, standardised; the record's identity within a scan
-    std::string status; // one of the StatusText verdicts
+    std::string path; // resolved, standardised; the record's identity within a scan
+    ArchitectureStatus status = ArchitectureStatus::unclear;
     std::vector<std::string> components;
     std::string architectures;
     std::string bundleIdentifier;

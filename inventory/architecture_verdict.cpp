@@ -24,25 +24,25 @@ std::string cpuName(MachO::CpuType type)
 
 } // namespace
 
-std::string status(const MachO::CpuTypeSet& types, bool hasIntelComponents, EntryKind kind)
+ArchitectureStatus status(const MachO::CpuTypeSet& types, bool hasIntelComponents, EntryKind kind)
 {
     if (types.empty()) {
         if (hasIntelComponents) {
-            return std::string(StatusText::kIntelComponents);
+            return ArchitectureStatus::intelComponents;
         }
-        return std::string(kind == EntryKind::browser ? StatusText::kBrowserManual : StatusText::kUnclear);
+        return kind == EntryKind::browser ? ArchitectureStatus::browserManual : ArchitectureStatus::unclear;
     }
     const bool hasArm64 = types.contains(MachO::kCpuArm64);
     if (MachO::intelOnly(types)) {
-        return std::string(StatusText::kIntelOnly);
+        return ArchitectureStatus::intelOnly;
     }
     if (hasIntelComponents) {
-        return std::string(hasArm64 ? StatusText::kIntelComponents : StatusText::kOtherArchitecture);
+        return hasArm64 ? ArchitectureStatus::intelComponents : ArchitectureStatus::otherArchitecture;
     }
     if (hasArm64) {
-        return std::string(types.contains(MachO::kCpuX86_64) ? StatusText::kUniversal : StatusText::kAppleSilicon);
+        return types.contains(MachO::kCpuX86_64) ? ArchitectureStatus::universal : ArchitectureStatus::appleSilicon;
     }
-    return std::string(StatusText::kOtherArchitecture);
+    return ArchitectureStatus::otherArchitecture;
 }
 
 std::string architectures(const MachO::CpuTypeSet& types)

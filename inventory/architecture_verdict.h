@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "inventory/architecture_status.h"
 #include "inventory/entry_kind.h"
 #include "inventory/macho.h"
 
 namespace ArchitectureVerdict {
 
-// One of the seven status texts.
-std::string status(const MachO::CpuTypeSet& types, bool hasIntelComponents, EntryKind kind);
+ArchitectureStatus status(const MachO::CpuTypeSet& types, bool hasIntelComponents, EntryKind kind);
 
 // "x86_64, arm64" in ascending CPU type order; "Nicht erkannt" for the empty set.
 std::string architectures(const MachO::CpuTypeSet& types);

@@ -238,15 +238,14 @@ void inspect(ScanWorkingState& state, const EntryLocation& entry, EntryKind kind
                                                                  : manifestText(manifest, "version");
 
     state.addRecord(AppResult{
-        name,
-        version.value_or(std::string(StatusText::kNoVersion)),
-        bundle,
-        ArchitectureVerdict::status(types, !search.components.empty(), kind),
-        std::move(search.components),
-        ArchitectureVerdict::architectures(types),
-        info.identifier.value_or(""),
-        std::nullopt,
-        kind,
+        .name = name,
+        .version = version.value_or(std::string(StatusText::kNoVersion)),
+        .path = bundle,
+        .status = ArchitectureVerdict::status(types, !search.components.empty(), kind),
+        .components = std::move(search.components),
+        .architectures = ArchitectureVerdict::architectures(types),
+        .bundleIdentifier = info.identifier.value_or(""),
+        .kind = kind,
     });
 }
 

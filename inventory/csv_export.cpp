@@ -49,7 +49,7 @@ void appendRow(std::string& out, const AppResult& app)
         std::string(rawValue(app.kind)),
         app.version,
         app.bundleIdentifier,
-        app.status,
+        std::string(rawValue(app.status)),
         app.architectures,
         app.path,
         joinedComponents(app.components),

@@ -1,10 +1,10 @@
 #include "inventory/entry_kind.h"
 
-#include <utility>
+#include "core/display_table.h"
 
 namespace {
 
-constexpr std::pair<EntryKind, std::string_view> kDisplayTexts[] = {
+constexpr auto kDisplayTexts = displayTable<EntryKind>({
     {EntryKind::application, "Programm"},
     {EntryKind::audioUnit, "Audio Unit"},
     {EntryKind::vst, "VST"},
@@ -23,31 +23,21 @@ constexpr std::pair<EntryKind, std::string_view> kDisplayTexts[] = {
     {EntryKind::scriptingAddition, "Scripting Addition"},
     {EntryKind::screenSaver, "Bildschirmschoner"},
     {EntryKind::nativeLibrary, "Native Bibliothek"},
-};
+});
+static_assert(kDisplayTexts.inDeclarationOrder());
 
 } // namespace
 
-const std::array<EntryKind, 18> kAllEntryKinds = [] {
-    std::array<EntryKind, 18> kinds{};
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        kinds[i] = kDisplayTexts[i].first;
-    }
-    return kinds;
-}();
+const std::array<EntryKind, 18> kAllEntryKinds = kDisplayTexts.cases();
 
 std::string_view rawValue(EntryKind kind)
 {
-    return kDisplayTexts[static_cast<std::size_t>(kind)].second;
+    return kDisplayTexts.text(kind);
 }
 
 std::optional<EntryKind> entryKindFromRawValue(std::string_view text)
 {
-    for (const auto& [kind, display] : kDisplayTexts) {
-        if (display == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return kDisplayTexts.value(text);
 }
 
 bool isDriver(EntryKind kind)

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/iso8601.h"
-#include "inventory/status_text.h"
 
 namespace ReportReader {
 namespace {
@@ -97,10 +96,6 @@ std::size_t count(const Json& object, const char* key, const std::string& place)
     }
     throw Failure{place + "." + key + " is missing or not a count"};
 }
-
-constexpr std::array kVerdicts = {StatusText::kAppleSilicon,    StatusText::kUniversal, StatusText::kIntelOnly,
-                                  StatusText::kIntelComponents, StatusText::kUnclear,   StatusText::kOtherArchitecture,
-                                  StatusText::kBrowserManual};
 
 constexpr std::array kFindingFields = {"status", "source", "checkedAt", "evidence", "note"};
 
@@ -196,9 +191,11 @@ public:
         for (const Field field : {Field::name, Field::version, Field::path, Field::status}) {
             requireText(field, place);
         }
-        if (std::find(kVerdicts.begin(), kVerdicts.end(), m_app.status) == kVerdicts.end()) {
-            throw Failure{place + ".status '" + m_app.status + "' is not a known status"};
+        const auto verdict = architectureStatusFromRawValue(m_status);
+        if (!verdict) {
+            throw Failure{place + ".status '" + m_status + "' is not a known status"};
         }
+        m_app.status = *verdict;
         if (seen(Field::components) == Seen::otherList) {
             throw Failure{place + ".components holds something other than texts"};
         }
@@ -263,7 +260,7 @@ private:
         case Field::path:
             return &m_app.path;
         case Field::status:
-            return &m_app.status;
+            return &m_status;
         case Field::architectures:
             return &m_app.architectures;
         case Field::bundleIdentifier:
@@ -285,6 +282,7 @@ private:
     }
 
     AppResult m_app;
+    std::string m_status;
     std::string m_kind;
     std::string m_assessment;
     Json m_finding;

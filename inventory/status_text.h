@@ -1,17 +1,9 @@
-// The seven architecture verdict texts an entry can carry, compared by whole-text equality everywhere.
+// The fixed texts an entry's record carries where the bundle gave nothing to read.
 #pragma once
 
 #include <string_view>
 
 namespace StatusText {
-
-inline constexpr std::string_view kIntelOnly = "Nur Intel";
-inline constexpr std::string_view kUniversal = "Universal";
-inline constexpr std::string_view kAppleSilicon = "Apple Silicon";
-inline constexpr std::string_view kIntelComponents = "Intel-Komponenten";
-inline constexpr std::string_view kOtherArchitecture = "Andere Architektur";
-inline constexpr std::string_view kUnclear = "Unklar";
-inline constexpr std::string_view kBrowserManual = "Browser: manuell prüfen";
 
 // The architecture text of an entry whose main executable gave no CPU type.
 inline constexpr std::string_view kNotRecognised = "Nicht erkannt";

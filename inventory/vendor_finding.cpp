@@ -31,6 +31,9 @@ std::optional<VendorFinding> vendorFindingFromJson(const nlohmann::json& value)
     if (!status || !checkedAt) {
         return std::nullopt;
     }
-    return VendorFinding{*status, value["source"].get<std::string>(), *checkedAt, value["evidence"].get<std::string>(),
-                         value["note"].get<std::string>()};
+    return VendorFinding{.status = *status,
+                         .source = value["source"].get<std::string>(),
+                         .checkedAt = *checkedAt,
+                         .evidence = value["evidence"].get<std::string>(),
+                         .note = value["note"].get<std::string>()};
 }

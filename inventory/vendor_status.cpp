@@ -1,39 +1,33 @@
 #include "inventory/vendor_status.h"
 
-#include <utility>
+#include "core/display_table.h"
 
 namespace {
 
-constexpr std::pair<VendorStatus, std::string_view> kDisplayTexts[] = {
-    {VendorStatus::notChecked, "Nicht geprüft"},           {VendorStatus::noSource, "Keine Quelle hinterlegt"},
-    {VendorStatus::noStatement, "Keine macOS-28-Aussage"}, {VendorStatus::review, "Aussage manuell prüfen"},
-    {VendorStatus::incompatible, "Textfund: läuft nicht"}, {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
-    {VendorStatus::supported, "Textfund: kompatibel"},     {VendorStatus::failed, "Abruf fehlgeschlagen"},
-};
+constexpr auto kDisplayTexts = displayTable<VendorStatus>({
+    {VendorStatus::notChecked, "Nicht geprüft"},
+    {VendorStatus::noSource, "Keine Quelle hinterlegt"},
+    {VendorStatus::noStatement, "Keine macOS-28-Aussage"},
+    {VendorStatus::review, "Aussage manuell prüfen"},
+    {VendorStatus::incompatible, "Textfund: läuft nicht"},
+    {VendorStatus::unsupported, "Textfund: nicht unterstützt"},
+    {VendorStatus::supported, "Textfund: kompatibel"},
+    {VendorStatus::failed, "Abruf fehlgeschlagen"},
+});
+static_assert(kDisplayTexts.inDeclarationOrder());
 
 } // namespace
 
-const std::array<VendorStatus, 8> kAllVendorStatuses = [] {
-    std::array<VendorStatus, 8> statuses{};
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
-        statuses[i] = kDisplayTexts[i].first;
-    }
-    return statuses;
-}();
+const std::array<VendorStatus, 8> kAllVendorStatuses = kDisplayTexts.cases();
 
 std::string_view rawValue(VendorStatus status)
 {
-    return kDisplayTexts[static_cast<std::size_t>(status)].second;
+    return kDisplayTexts.text(status);
 }
 
 std::optional<VendorStatus> vendorStatusFromRawValue(std::string_view text)
 {
-    for (const auto& [status, display] : kDisplayTexts) {
-        if (display == text) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return kDisplayTexts.value(text);
 }
 
 bool isNegative(VendorStatus status)

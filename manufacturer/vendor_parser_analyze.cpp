@@ -237,7 +237,10 @@ VendorFinding analyze(std::string_view text, const AppResult& app, const VendorS
         }
     }
     if (mentions.empty()) {
-        return VendorFinding{VendorStatus::noStatement, source.url, date, {}, std::string(kNoStatementNote)};
+        return VendorFinding{.status = VendorStatus::noStatement,
+                             .source = source.url,
+                             .checkedAt = date,
+                             .note = std::string(kNoStatementNote)};
     }
 
     std::vector<std::pair<VendorStatus, const icu::UnicodeString*>> hits;
@@ -274,11 +277,18 @@ VendorFinding analyze(std::string_view text, const AppResult& app, const VendorS
         std::string note = "Automatischer Textfund f\u00fcr " + app.name + " " + app.version +
                            ". Originalquelle pr\u00fcfen; keine Laufzeitpr\u00fcfung. Nicht unterst\u00fctzt bedeutet "
                            "nicht zwingend, dass die App nicht startet.";
-        return VendorFinding{hits.front().first, source.url, date,
-                             utf8(GraphemeText::prefix(*hits.front().second, kLongestEvidence)), std::move(note)};
+        return VendorFinding{.status = hits.front().first,
+                             .source = source.url,
+                             .checkedAt = date,
+                             .evidence = utf8(GraphemeText::prefix(*hits.front().second, kLongestEvidence)),
+                             .note = std::move(note)};
     }
     const std::string_view note = statuses.empty() ? kNoAssignmentNote : kContradictionNote;
-    return VendorFinding{VendorStatus::review, source.url, date, evidence(mentions), std::string(note)};
+    return VendorFinding{.status = VendorStatus::review,
+                         .source = source.url,
+                         .checkedAt = date,
+                         .evidence = evidence(mentions),
+                         .note = std::string(note)};
 }
 
 } // namespace VendorParser

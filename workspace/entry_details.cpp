@@ -7,7 +7,6 @@
 
 #include "core/numeric_date.h"
 
-#include "inventory/status_text.h"
 #include "manufacturer/url_host.h"
 #include "workspace/display_text.h"
 
@@ -71,7 +70,7 @@ bool EntryDetails::extensionAdvice() const
 // A driver's risk is its compatibility with the system, which the driver text names instead.
 bool EntryDetails::rosettaAdvice() const
 {
-    return m_app && m_app->status == StatusText::kIntelOnly && !isDriver(m_app->kind);
+    return m_app && m_app->status == ArchitectureStatus::intelOnly && !isDriver(m_app->kind);
 }
 
 QString EntryDetails::componentsLabel() const

@@ -54,7 +54,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     case NameRole: return QString::fromStdString(app.name);
     case KindRole: return qText(rawValue(app.kind));
     case VersionRole: return QString::fromStdString(app.version);
-    case StatusRole: return QString::fromStdString(app.status);
+    case StatusRole: return qText(rawValue(app.status));
     case ArchitecturesRole: return QString::fromStdString(app.architectures);
     case WarnedRole: return app.hasWarning();
     case VendorStatusRole: return qText(rawValue(vendor));

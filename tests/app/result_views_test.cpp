@@ -8,7 +8,6 @@
 #include <QQuickItem>
 
 #include "app/app_palette.h"
-#include "inventory/status_text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/workspace/vendor_records.h"
 #include "workspace/display_text.h"
@@ -28,19 +27,17 @@ const QString kRosettaAdvice = QStringLiteral(
     "Intel-/Rosetta-Risiko: Die allgemeine Rosetta-Unterstützung endet nach macOS 27. Einzelne ältere Spiele sind "
     "ausgenommen. Hersteller nach Apple-Silicon-Version fragen; 32-Bit-Intel-Apps laufen bereits heute nicht mehr.");
 
-AppResult record(const std::string& name, EntryKind kind, std::string_view status,
+AppResult record(const std::string& name, EntryKind kind, ArchitectureStatus status,
                  std::vector<std::string> components = {}, std::optional<VendorFinding> finding = std::nullopt)
 {
-    AppResult app;
-    app.name = name;
-    app.version = "2.1";
-    app.path = "/Library/Test/" + name;
-    app.status = std::string(status);
-    app.components = std::move(components);
-    app.architectures = status == StatusText::kIntelOnly ? "x86_64" : "arm64";
-    app.kind = kind;
-    app.vendorFinding = finding;
-    return app;
+    return AppResult{.name = name,
+                     .version = "2.1",
+                     .path = "/Library/Test/" + name,
+                     .status = status,
+                     .components = std::move(components),
+                     .architectures = status == ArchitectureStatus::intelOnly ? "x86_64" : "arm64",
+                     .vendorFinding = finding,
+                     .kind = kind};
 }
 
 const std::string kSource = "https://vendor.test/support";
@@ -115,18 +112,22 @@ TEST_F(ResultViewsTest, TableColoursAndIconsFollowTheWarningAndTheFinding)
         const char* vendorHelp;
     };
     const Case cases[] = {
-        {record("Legacy Synth", EntryKind::application, StatusText::kIntelOnly, {}, finding(VendorStatus::review, kSource, kNote)),
+        {record("Legacy Synth", EntryKind::application, ArchitectureStatus::intelOnly, {},
+                finding(VendorStatus::review, kSource, kNote)),
          "exclamationmark.triangle.fill", "Warnung", Ink::red, Ink::red, "Aussage manuell prüfen", Ink::orange,
          "Eine Aussage des Herstellers."},
-        {record("Modern Editor", EntryKind::application, StatusText::kAppleSilicon), "app", "Programm", Ink::primary,
-         Ink::secondary, "Nicht geprüft", Ink::secondary, "Noch keine Online-Prüfung durchgeführt."},
-        {record("Reverb", EntryKind::audioUnit, StatusText::kUniversal, {}, finding(VendorStatus::supported, kSource, kNote)),
+        {record("Modern Editor", EntryKind::application, ArchitectureStatus::appleSilicon), "app", "Programm",
+         Ink::primary, Ink::secondary, "Nicht geprüft", Ink::secondary, "Noch keine Online-Prüfung durchgeführt."},
+        {record("Reverb", EntryKind::audioUnit, ArchitectureStatus::universal, {},
+                finding(VendorStatus::supported, kSource, kNote)),
          "puzzlepiece.extension", "Audio Unit", Ink::primary, Ink::secondary, "Textfund: kompatibel", Ink::secondary,
          "Eine Aussage des Herstellers."},
-        {record("Old Tool", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::incompatible, kSource, kNote)),
+        {record("Old Tool", EntryKind::application, ArchitectureStatus::universal, {},
+                finding(VendorStatus::incompatible, kSource, kNote)),
          "exclamationmark.triangle.fill", "Warnung", Ink::red, Ink::red, "Textfund: läuft nicht", Ink::red,
          "Eine Aussage des Herstellers."},
-        {record("Capture", EntryKind::application, StatusText::kUniversal, {}, finding(VendorStatus::unsupported, kSource, kNote)),
+        {record("Capture", EntryKind::application, ArchitectureStatus::universal, {},
+                finding(VendorStatus::unsupported, kSource, kNote)),
          "app", "Programm", Ink::primary, Ink::secondary, "Textfund: nicht unterstützt", Ink::orange,
          "Eine Aussage des Herstellers."},
     };
@@ -161,8 +162,11 @@ TEST_F(ResultViewsTest, TableColoursAndIconsFollowTheWarningAndTheFinding)
 
         // A screen reader reads the row: the icon's label and the six cells.
         EXPECT_NE(now.find(QAccessible::Graphic, QLatin1String(c.iconLabel)), nullptr) << c.iconLabel;
-        const QString cells[] = {name, qText(rawValue(c.app.kind)), QStringLiteral("2.1"),
-                                 QString::fromStdString(c.app.status), QString::fromUtf8(c.vendorText),
+        const QString cells[] = {name,
+                                 qText(rawValue(c.app.kind)),
+                                 QStringLiteral("2.1"),
+                                 QString::fromUtf8(rawValue(c.app.status)),
+                                 QString::fromUtf8(c.vendorText),
                                  QString::fromStdString(c.app.architectures)};
         for (const QString& cell : cells) {
             EXPECT_NE(now.find(QAccessible::Cell, cell), nullptr) << cell.toStdString() << '\n' << now.listing();
@@ -175,8 +179,8 @@ TEST_F(ResultViewsTest, TableColoursAndIconsFollowTheWarningAndTheFinding)
 
 TEST_F(ResultViewsTest, PressingANameSelectsItsRowAndTheDetailsShowIt)
 {
-    show({record("Alpha", EntryKind::application, StatusText::kAppleSilicon),
-          record("Beta", EntryKind::vst3, StatusText::kIntelOnly)});
+    show({record("Alpha", EntryKind::application, ArchitectureStatus::appleSilicon),
+          record("Beta", EntryKind::vst3, ArchitectureStatus::intelOnly)});
     press(QAccessible::Cell, QStringLiteral("Beta"));
     EXPECT_EQ(shown().selection(), QStringLiteral("/Library/Test/Beta"));
     EXPECT_TRUE(row(QStringLiteral("Beta"))->property("selected").toBool());
@@ -194,8 +198,8 @@ TEST_F(ResultViewsTest, EmptyStateHeadlines)
 {
     const auto headline = [this] {
         const AccessibleTree now = tree();
-        for (const QString& text : {QStringLiteral("Ein klarer Blick auf deine Apps."),
-                                   QStringLiteral("Keine Einträge gefunden")}) {
+        for (const QString& text :
+             {QStringLiteral("Ein klarer Blick auf deine Apps."), QStringLiteral("Keine Einträge gefunden")}) {
             if (now.find(QAccessible::Heading, text) != nullptr) {
                 return text;
             }
@@ -205,7 +209,7 @@ TEST_F(ResultViewsTest, EmptyStateHeadlines)
     EXPECT_EQ(headline(), QStringLiteral("Ein klarer Blick auf deine Apps."));
     show({});
     EXPECT_EQ(headline(), QStringLiteral("Keine Einträge gefunden"));
-    show({record("Alpha", EntryKind::application, StatusText::kAppleSilicon)});
+    show({record("Alpha", EntryKind::application, ArchitectureStatus::appleSilicon)});
     EXPECT_EQ(headline(), QString());
     // A search that matches nothing empties the table but the list is not empty: no overlay.
     shown().setSearch(QStringLiteral("zzz"));
@@ -216,9 +220,9 @@ TEST_F(ResultViewsTest, EmptyStateHeadlines)
 
 TEST_F(ResultViewsTest, HeaderClicksKeepTheListOrder)
 {
-    show({record("Zeta", EntryKind::application, StatusText::kAppleSilicon),
-          record("Alpha", EntryKind::vst, StatusText::kIntelOnly),
-          record("Mu", EntryKind::audioUnit, StatusText::kUniversal)});
+    show({record("Zeta", EntryKind::application, ArchitectureStatus::appleSilicon),
+          record("Alpha", EntryKind::vst, ArchitectureStatus::intelOnly),
+          record("Mu", EntryKind::audioUnit, ArchitectureStatus::universal)});
     const std::vector<QString> before = listedNames();
     ASSERT_EQ(before, (std::vector<QString>{QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mu")}));
     auto* header = child<QQuickItem>("tableHeader");
@@ -243,18 +247,20 @@ TEST_F(ResultViewsTest, AdviceTextsFollowKindVerdictAndComponents)
         const char* components; // the disclosure group's label, or none
     };
     const Case cases[] = {
-        {record("Intel App", EntryKind::application, StatusText::kIntelOnly), true, false, false, false, true,
+        {record("Intel App", EntryKind::application, ArchitectureStatus::intelOnly), true, false, false, false, true,
          nullptr},
-        {record("Intel Driver", EntryKind::driver, StatusText::kIntelOnly), true, false, true, false, false, nullptr},
-        {record("Kernel Helper", EntryKind::kernelExtension, StatusText::kAppleSilicon), false, false, true, false,
-         false, nullptr},
-        {record("Ad Blocker", EntryKind::browser, StatusText::kUniversal), false, true, false, false, false, nullptr},
-        {record("Mixed App", EntryKind::application, StatusText::kIntelComponents, {"a.dylib", "b.dylib"}), false,
-         false, false, false, false, "2 Intel-Komponenten – können optional oder unbenutzt sein"},
-        {record("Mixed Plug-in", EntryKind::vst3, StatusText::kIntelComponents, {"x.bundle"}), true, false, false,
-         true, false, "1 Intel-Komponenten – können optional oder unbenutzt sein"},
-        {record("Mixed Driver", EntryKind::systemExtension, StatusText::kIntelComponents, {"d.dext"}), true, false,
+        {record("Intel Driver", EntryKind::driver, ArchitectureStatus::intelOnly), true, false, true, false, false,
+         nullptr},
+        {record("Kernel Helper", EntryKind::kernelExtension, ArchitectureStatus::appleSilicon), false, false, true,
+         false, false, nullptr},
+        {record("Ad Blocker", EntryKind::browser, ArchitectureStatus::universal), false, true, false, false, false,
+         nullptr},
+        {record("Mixed App", EntryKind::application, ArchitectureStatus::intelComponents, {"a.dylib", "b.dylib"}),
+         false, false, false, false, false, "2 Intel-Komponenten – können optional oder unbenutzt sein"},
+        {record("Mixed Plug-in", EntryKind::vst3, ArchitectureStatus::intelComponents, {"x.bundle"}), true, false,
          false, true, false, "1 Intel-Komponenten – können optional oder unbenutzt sein"},
+        {record("Mixed Driver", EntryKind::systemExtension, ArchitectureStatus::intelComponents, {"d.dext"}), true,
+         false, false, true, false, "1 Intel-Komponenten – können optional oder unbenutzt sein"},
     };
     std::vector<AppResult> records;
     for (const Case& c : cases) {
@@ -289,7 +295,7 @@ TEST_F(ResultViewsTest, AdviceTextsFollowKindVerdictAndComponents)
 
 TEST_F(ResultViewsTest, AnEmptyVersionLeavesTheSeparatorAlone)
 {
-    AppResult app = record("Versionless", EntryKind::application, StatusText::kAppleSilicon);
+    AppResult app = record("Versionless", EntryKind::application, ArchitectureStatus::appleSilicon);
     app.version.clear();
     show({app});
     shown().setSelection(QString::fromStdString(app.path));
@@ -305,26 +311,28 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
         const char* name;
         const char* identifier;
         std::optional<VendorFinding> finding;
-        const char* missingText;  // the text without a finding, or none
-        bool checkable;           // "Diesen Eintrag online prüfen" enabled
-        const char* link;         // the source link's text, or none
+        const char* missingText; // the text without a finding, or none
+        bool checkable;          // "Diesen Eintrag online prüfen" enabled
+        const char* link;        // the source link's text, or none
         bool evidence;
-        bool red;                 // the status drawn in red
+        bool red; // the status drawn in red
     };
     const Case cases[] = {
         {"Plain Tool", "", std::nullopt, "no source", false, nullptr, false, false},
         {"Word", "com.microsoft.word", std::nullopt, "not yet", true, "support.microsoft.com", false, false},
-        {"Excel", "com.microsoft.excel", finding(VendorStatus::incompatible, kSource, "Läuft nicht.", "nicht kompatibel"),
-         nullptr, true, "support.microsoft.com", true, true},
-        {"Zoom", "us.zoom.xos", finding(VendorStatus::unsupported, kSource, kNote), nullptr, true, "support.zoom.com", false, false},
+        {"Excel", "com.microsoft.excel",
+         finding(VendorStatus::incompatible, kSource, "Läuft nicht.", "nicht kompatibel"), nullptr, true,
+         "support.microsoft.com", true, true},
+        {"Zoom", "us.zoom.xos", finding(VendorStatus::unsupported, kSource, kNote), nullptr, true, "support.zoom.com",
+         false, false},
         {"Photo Tool", "com.adobe.photo", finding(VendorStatus::supported, kSource, "Kompatibel."), nullptr, true,
          "helpx.adobe.com", false, false},
-        {"Failing", "", finding(VendorStatus::failed, kSource, "Abruf fehlgeschlagen: 404"), nullptr, false, nullptr, false,
-         false},
+        {"Failing", "", finding(VendorStatus::failed, kSource, "Abruf fehlgeschlagen: 404"), nullptr, false, nullptr,
+         false, false},
     };
     std::vector<AppResult> records;
     for (const Case& c : cases) {
-        AppResult app = record(c.name, EntryKind::application, StatusText::kAppleSilicon, {}, c.finding);
+        AppResult app = record(c.name, EntryKind::application, ArchitectureStatus::appleSilicon, {}, c.finding);
         app.bundleIdentifier = c.identifier;
         records.push_back(app);
     }
@@ -348,11 +356,11 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
             const QString status = qText(rawValue(c.finding->status));
             EXPECT_TRUE(now.names(status)) << status.toStdString();
             EXPECT_TRUE(now.names(QString::fromStdString(c.finding->note)));
-            EXPECT_EQ(item("findingStatus")->property("color").value<QColor>() == AppPalette().red(),
-                      c.red);
+            EXPECT_EQ(item("findingStatus")->property("color").value<QColor>() == AppPalette().red(), c.red);
             // The German numeric date with its four-digit year, the short time; in local time.
-            EXPECT_TRUE(now.names(QStringLiteral("Abgerufen: ") +
-                                  QDateTime::fromSecsSinceEpoch(1'765'000'000).toString(QStringLiteral("d.M.yyyy, HH:mm"))))
+            EXPECT_TRUE(
+                now.names(QStringLiteral("Abgerufen: ") +
+                          QDateTime::fromSecsSinceEpoch(1'765'000'000).toString(QStringLiteral("d.M.yyyy, HH:mm"))))
                 << now.listing();
         }
         if (c.link) {
@@ -367,7 +375,7 @@ TEST_F(ResultViewsTest, VendorSectionBySourceAndFinding)
 
 TEST_F(ResultViewsTest, DuringAScanTheVendorSectionRestsButTheFileManagerStillOpens)
 {
-    AppResult word = record("Word", EntryKind::application, StatusText::kIntelOnly);
+    AppResult word = record("Word", EntryKind::application, ArchitectureStatus::intelOnly);
     word.bundleIdentifier = "com.microsoft.word";
     m_scan.nextHolds({word});
     shown().scanSession()->scan();
@@ -399,7 +407,7 @@ TEST_F(ResultViewsTest, OnlyTheShownRowsReachTheAccessibilityTree)
     for (int i = 0; i < 10; ++i) {
         const std::string name = "Entry" + std::to_string(i);
         records.push_back(record(name, i % 2 == 0 ? EntryKind::application : EntryKind::vst3,
-                                 i == 3 ? StatusText::kIntelOnly : StatusText::kAppleSilicon));
+                                 i == 3 ? ArchitectureStatus::intelOnly : ArchitectureStatus::appleSilicon));
         names.push_back(QString::fromStdString(name));
     }
     show(records);

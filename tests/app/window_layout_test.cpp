@@ -9,7 +9,6 @@
 
 #include <QQuickItem>
 
-#include "inventory/status_text.h"
 #include "tests/app/window_fixture.h"
 
 namespace {
@@ -46,7 +45,7 @@ TEST_F(WindowLayoutTest, SidebarTitlesStayWholeBesideSixDigitCounts)
         records[i].name = "Entry " + std::to_string(i);
         records[i].path = "/Applications/Entry " + std::to_string(i) + ".app";
         records[i].kind = i % 2 == 0 ? EntryKind::application : EntryKind::vst3;
-        records[i].status = std::string(StatusText::kIntelOnly);
+        records[i].status = ArchitectureStatus::intelOnly;
         records[i].architectures = "x86_64";
     }
     ASSERT_TRUE(scannedRecords(shown(), std::move(records)));

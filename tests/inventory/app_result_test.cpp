@@ -2,20 +2,8 @@
 
 #include "inventory/app_result.h"
 #include "inventory/scan_progress.h"
-#include "inventory/status_text.h"
 
 namespace {
-
-AppResult entry(std::string_view status, EntryKind kind, std::vector<std::string> components = {},
-                std::optional<VendorStatus> finding = std::nullopt)
-{
-    AppResult app{"Foo", "1.0", "/Applications/Foo.app", std::string(status), std::move(components), "x86_64", "",
-                  {},    kind};
-    if (finding) {
-        app.vendorFinding = VendorFinding{*finding, "https://example.com", {}, "", ""};
-    }
-    return app;
-}
 
 struct VerdictCase {
     std::string_view name;
@@ -29,40 +17,58 @@ TEST(AppResultVerdicts, Table)
 {
     using enum EntryKind;
     using enum VendorStatus;
+    using enum ArchitectureStatus;
     const VerdictCase cases[] = {
-        {"application with Intel components, unchecked", entry(StatusText::kIntelComponents, application, {"a/b"}),
-         false, true, "Nicht geprüft"},
+        {"application with Intel components, unchecked",
+         AppResult{.status = intelComponents, .components = {"a/b"}, .kind = application}, false, true,
+         "Nicht geprüft"},
         {"application with Intel components, reviewed",
-         entry(StatusText::kIntelComponents, application, {"a/b"}, review), false, true, "Aussage manuell prüfen"},
-        {"plug-in with Intel components", entry(StatusText::kIntelComponents, plugin, {"a/b"}), true, true,
-         "Intel-Komponenten-Risiko"},
-        {"Intel-only kernel extension", entry(StatusText::kIntelOnly, kernelExtension), true, true,
+         AppResult{.status = intelComponents,
+                   .components = {"a/b"},
+                   .vendorFinding = VendorFinding{.status = review},
+                   .kind = application},
+         false, true, "Aussage manuell prüfen"},
+        {"plug-in with Intel components", AppResult{.status = intelComponents, .components = {"a/b"}, .kind = plugin},
+         true, true, "Intel-Komponenten-Risiko"},
+        {"Intel-only kernel extension", AppResult{.status = intelOnly, .kind = kernelExtension}, true, true,
          "Intel-Treiber-Risiko"},
-        {"Intel-only DriverKit driver", entry(StatusText::kIntelOnly, driver), true, true, "Intel-Treiber-Risiko"},
-        {"Intel-only system extension", entry(StatusText::kIntelOnly, systemExtension), true, true,
+        {"Intel-only DriverKit driver", AppResult{.status = intelOnly, .kind = driver}, true, true,
+         "Intel-Treiber-Risiko"},
+        {"Intel-only system extension", AppResult{.status = intelOnly, .kind = systemExtension}, true, true,
          "Intel-/Rosetta-Risiko"},
-        {"Intel-only application", entry(StatusText::kIntelOnly, application), true, true, "Intel-/Rosetta-Risiko"},
-        {"finding incompatible comes first", entry(StatusText::kIntelOnly, driver, {}, incompatible), true, true,
-         "Läuft nicht (Textfund)"},
-        {"Intel-only keeps its warning when supported", entry(StatusText::kIntelOnly, application, {}, supported), true,
-         true, "Intel-/Rosetta-Risiko"},
-        {"universal incompatible has a warning", entry(StatusText::kUniversal, application, {}, incompatible), true,
+        {"Intel-only application", AppResult{.status = intelOnly, .kind = application}, true, true,
+         "Intel-/Rosetta-Risiko"},
+        {"finding incompatible comes first",
+         AppResult{.status = intelOnly, .vendorFinding = VendorFinding{.status = incompatible}, .kind = driver}, true,
          true, "Läuft nicht (Textfund)"},
-        {"universal unchecked", entry(StatusText::kUniversal, application), false, true, "Nicht geprüft"},
-        {"universal reviewed", entry(StatusText::kUniversal, application, {}, review), false, true,
-         "Aussage manuell prüfen"},
-        {"universal supported", entry(StatusText::kUniversal, application, {}, supported), false, false,
-         "Textfund: kompatibel"},
-        {"apple silicon supported", entry(StatusText::kAppleSilicon, vst3, {}, supported), false, false,
-         "Textfund: kompatibel"},
-        {"apple silicon unsupported", entry(StatusText::kAppleSilicon, vst3, {}, unsupported), false, true,
-         "Textfund: nicht unterstützt"},
-        {"unclear supported still needs attention", entry(StatusText::kUnclear, application, {}, supported), false,
+        {"Intel-only keeps its warning when supported",
+         AppResult{.status = intelOnly, .vendorFinding = VendorFinding{.status = supported}, .kind = application}, true,
+         true, "Intel-/Rosetta-Risiko"},
+        {"universal incompatible has a warning",
+         AppResult{.status = universal, .vendorFinding = VendorFinding{.status = incompatible}, .kind = application},
+         true, true, "Läuft nicht (Textfund)"},
+        {"universal unchecked", AppResult{.status = universal, .kind = application}, false, true, "Nicht geprüft"},
+        {"universal reviewed",
+         AppResult{.status = universal, .vendorFinding = VendorFinding{.status = review}, .kind = application}, false,
+         true, "Aussage manuell prüfen"},
+        {"universal supported",
+         AppResult{.status = universal, .vendorFinding = VendorFinding{.status = supported}, .kind = application},
+         false, false, "Textfund: kompatibel"},
+        {"apple silicon supported",
+         AppResult{.status = appleSilicon, .vendorFinding = VendorFinding{.status = supported}, .kind = vst3}, false,
+         false, "Textfund: kompatibel"},
+        {"apple silicon unsupported",
+         AppResult{.status = appleSilicon, .vendorFinding = VendorFinding{.status = unsupported}, .kind = vst3}, false,
+         true, "Textfund: nicht unterstützt"},
+        {"unclear supported still needs attention",
+         AppResult{.status = unclear, .vendorFinding = VendorFinding{.status = supported}, .kind = application}, false,
          true, "Textfund: kompatibel"},
-        {"other architecture supported", entry(StatusText::kOtherArchitecture, plugin, {}, supported), false, true,
-         "Textfund: kompatibel"},
-        {"browser manual check", entry(StatusText::kBrowserManual, browser, {}, noSource), false, true,
-         "Keine Quelle hinterlegt"},
+        {"other architecture supported",
+         AppResult{.status = otherArchitecture, .vendorFinding = VendorFinding{.status = supported}, .kind = plugin},
+         false, true, "Textfund: kompatibel"},
+        {"browser manual check",
+         AppResult{.status = browserManual, .vendorFinding = VendorFinding{.status = noSource}, .kind = browser}, false,
+         true, "Keine Quelle hinterlegt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,9 +80,9 @@ TEST(AppResultVerdicts, Table)
 
 TEST(AppResultVerdicts, FollowFieldChanges)
 {
-    AppResult app = entry(StatusText::kUniversal, EntryKind::application);
+    AppResult app{.status = ArchitectureStatus::universal, .kind = EntryKind::application};
     EXPECT_TRUE(app.needsAttention());
-    app.vendorFinding = VendorFinding{VendorStatus::supported, "", {}, "", ""};
+    app.vendorFinding = VendorFinding{.status = VendorStatus::supported};
     EXPECT_FALSE(app.needsAttention());
     app.kind = EntryKind::plugin;
     app.components = {"x"};
@@ -115,6 +121,21 @@ TEST(EntryKind, DisplayTextsRoundTripInDeclarationOrder)
     for (EntryKind kind : kAllEntryKinds) {
         EXPECT_EQ(isDriver(kind), kind == EntryKind::driver || kind == EntryKind::kernelExtension) << rawValue(kind);
     }
+}
+
+TEST(ArchitectureStatus, DisplayTextsRoundTripInDeclarationOrder)
+{
+    const char* expected[] = {"Nur Intel",          "Universal", "Apple Silicon",          "Intel-Komponenten",
+                              "Andere Architektur", "Unklar",    "Browser: manuell prüfen"};
+    ASSERT_EQ(kAllArchitectureStatuses.size(), std::size(expected));
+    for (std::size_t i = 0; i < kAllArchitectureStatuses.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(kAllArchitectureStatuses[i]), i);
+        EXPECT_EQ(rawValue(kAllArchitectureStatuses[i]), expected[i]);
+        EXPECT_EQ(architectureStatusFromRawValue(expected[i]), kAllArchitectureStatuses[i]);
+    }
+    EXPECT_EQ(architectureStatusFromRawValue("unklar"), std::nullopt);
+    EXPECT_EQ(architectureStatusFromRawValue("Unklar "), std::nullopt);
+    EXPECT_EQ(architectureStatusFromRawValue(""), std::nullopt);
 }
 
 TEST(ScanProgress, FreshSnapshot)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "inventory/csv_export.h"
-#include "inventory/status_text.h"
 
 namespace {
 
@@ -15,32 +14,34 @@ const std::string kHeaderRow = "\xEF\xBB\xBF\"Eintrag\",\"Typ\",\"Version\",\"Bu
 
 AppResult plainEntry(std::string name)
 {
-    return AppResult{std::move(name),
-                     "1.0",
-                     "/Applications/Foo.app",
-                     std::string(StatusText::kAppleSilicon),
-                     {},
-                     "arm64",
-                     "",
-                     {},
-                     EntryKind::application};
+    return AppResult{.name = std::move(name),
+                     .version = "1.0",
+                     .path = "/Applications/Foo.app",
+                     .status = ArchitectureStatus::appleSilicon,
+                     .architectures = "arm64"};
 }
 
 TEST(CsvExport, WholeFileBytes)
 {
-    AppResult checked{"Foo",
-                      "-1.0",
-                      "/Library/Audio/Plug-Ins/Components/Foo.component",
-                      std::string(StatusText::kIntelComponents),
-                      {"Contents/A", "Contents/B", "C"},
-                      "arm64",
-                      "com.example.foo",
-                      VendorFinding{VendorStatus::review, "https://example.com/x",
-                                    sys_days{2025y / May / 6} + 7h + 8min + 9s + 500ms, "=SUM(A1)",
-                                    "Er sagt \"ja\"\nzweite Zeile"},
-                      EntryKind::audioUnit};
-    AppResult unchecked{" @x", "\u2013", "/Applications/Bar.app", std::string(StatusText::kIntelOnly), {}, "x86_64",
-                        "",    {},       EntryKind::application};
+    const AppResult checked{.name = "Foo",
+                            .version = "-1.0",
+                            .path = "/Library/Audio/Plug-Ins/Components/Foo.component",
+                            .status = ArchitectureStatus::intelComponents,
+                            .components = {"Contents/A", "Contents/B", "C"},
+                            .architectures = "arm64",
+                            .bundleIdentifier = "com.example.foo",
+                            .vendorFinding =
+                                VendorFinding{.status = VendorStatus::review,
+                                              .source = "https://example.com/x",
+                                              .checkedAt = sys_days{2025y / May / 6} + 7h + 8min + 9s + 500ms,
+                                              .evidence = "=SUM(A1)",
+                                              .note = "Er sagt \"ja\"\nzweite Zeile"},
+                            .kind = EntryKind::audioUnit};
+    const AppResult unchecked{.name = " @x",
+                              .version = "\u2013",
+                              .path = "/Applications/Bar.app",
+                              .status = ArchitectureStatus::intelOnly,
+                              .architectures = "x86_64"};
 
     const std::string expected =
         kHeaderRow +

@@ -1,35 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "inventory/result_filter.h"
-#include "inventory/status_text.h"
 
 namespace {
-
-AppResult entry(std::string name, EntryKind kind, std::string_view status, std::optional<VendorStatus> vendor = {},
-                std::vector<std::string> components = {})
-{
-    AppResult app;
-    app.name = name;
-    app.path = "/Library/" + name;
-    app.status = std::string(status);
-    app.components = std::move(components);
-    app.bundleIdentifier = "com.example.bundle";
-    app.kind = kind;
-    if (vendor) {
-        app.vendorFinding = VendorFinding();
-        app.vendorFinding->status = *vendor;
-    }
-    return app;
-}
 
 // Four entries that tell the three flag tests apart: a native application confirmed by its vendor (no attention,
 // no warning), an Intel-only application (both), a native extension nobody checked (attention only) and a
 // universal extension its vendor confirmed that carries Intel components (warning only).
 const std::vector<AppResult> kEntries = {
-    entry("Confirmed", EntryKind::application, StatusText::kAppleSilicon, VendorStatus::supported),
-    entry("Intel", EntryKind::application, StatusText::kIntelOnly),
-    entry("Native", EntryKind::audioUnit, StatusText::kAppleSilicon),
-    entry("Mixed", EntryKind::vst3, StatusText::kUniversal, VendorStatus::supported, {"Contents/x86"}),
+    {.name = "Confirmed",
+     .path = "/Library/Confirmed",
+     .status = ArchitectureStatus::appleSilicon,
+     .bundleIdentifier = "com.example.bundle",
+     .vendorFinding = VendorFinding{.status = VendorStatus::supported}},
+    {.name = "Intel",
+     .path = "/Library/Intel",
+     .status = ArchitectureStatus::intelOnly,
+     .bundleIdentifier = "com.example.bundle"},
+    {.name = "Native",
+     .path = "/Library/Native",
+     .status = ArchitectureStatus::appleSilicon,
+     .bundleIdentifier = "com.example.bundle",
+     .kind = EntryKind::audioUnit},
+    {.name = "Mixed",
+     .path = "/Library/Mixed",
+     .status = ArchitectureStatus::universal,
+     .components = {"Contents/x86"},
+     .bundleIdentifier = "com.example.bundle",
+     .vendorFinding = VendorFinding{.status = VendorStatus::supported},
+     .kind = EntryKind::vst3},
 };
 
 TEST(ResultFilter, CategoryAttentionAndWarnings)
@@ -58,16 +57,24 @@ TEST(ResultFilter, CategoryAttentionAndWarnings)
 
 TEST(ResultFilter, Search)
 {
-    std::vector<AppResult> entries = {
-        entry("Logic Pro", EntryKind::application, StatusText::kAppleSilicon),
-        entry("Über Tool", EntryKind::application, StatusText::kAppleSilicon),
-        entry("Cafe", EntryKind::application, StatusText::kAppleSilicon),
-        entry("NoBlank", EntryKind::application, StatusText::kAppleSilicon),
+    const std::vector<AppResult> entries = {
+        {.name = "Logic Pro",
+         .path = "/Applications/Logic.app",
+         .status = ArchitectureStatus::appleSilicon,
+         .bundleIdentifier = "com.example.bundle"},
+        {.name = "Über Tool",
+         .path = "/Applications/Uber.app",
+         .status = ArchitectureStatus::appleSilicon,
+         .bundleIdentifier = "com.example.bundle"},
+        {.name = "Cafe",
+         .path = "/Applications/Cafe.app",
+         .status = ArchitectureStatus::appleSilicon,
+         .bundleIdentifier = "com.example.bundle"},
+        {.name = "NoBlank",
+         .path = "/Applications/Vendor Folder/NoBlank.app",
+         .status = ArchitectureStatus::appleSilicon,
+         .bundleIdentifier = "com.example.bundle"},
     };
-    entries[3].path = "/Applications/Vendor Folder/NoBlank.app";
-    entries[0].path = "/Applications/Logic.app";
-    entries[1].path = "/Applications/Uber.app";
-    entries[2].path = "/Applications/Cafe.app";
     struct Case {
         std::string_view name;
         std::string search;

@@ -10,10 +10,7 @@ namespace {
 
 AppResult named(const std::string& name)
 {
-    AppResult app;
-    app.name = name;
-    app.path = "/x/" + name;
-    return app;
+    return AppResult{.name = name, .path = "/x/" + name};
 }
 
 TEST(ResultList, SnapshotsKeepTheirCountAndOrderWhileTheScanAppends)

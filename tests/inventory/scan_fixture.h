@@ -41,8 +41,8 @@ inline std::string summary(const AppResult& app, const TempTree& tree)
     if (path.starts_with(tree.path() + "/")) {
         path = path.substr(tree.path().size() + 1);
     }
-    out << app.name << " | " << app.version << " | " << app.status << " | " << app.architectures << " | " << components
-        << " | " << app.bundleIdentifier << " | " << rawValue(app.kind) << " | " << path;
+    out << app.name << " | " << app.version << " | " << rawValue(app.status) << " | " << app.architectures << " | "
+        << components << " | " << app.bundleIdentifier << " | " << rawValue(app.kind) << " | " << path;
     return out.str();
 }
 

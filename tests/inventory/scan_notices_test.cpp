@@ -67,7 +67,7 @@ TEST(ScanNotices, OneNoticePerPathAndUnreadableRoots)
                                      tree.path("Root/Shared/locked") + denied,
                                      "Nicht lesbar: " + tree.path("Closed"),
                                  } &&
-                             report.apps.size() == 1 && report.apps[0].status == "Unklar";
+                             report.apps.size() == 1 && report.apps[0].status == ArchitectureStatus::unclear;
                   });
 }
 
@@ -81,7 +81,7 @@ TEST(ScanNotices, UnreadableFilesAreNeutralNotNotices)
     ::chmod(tree.path("Root/Locked.app/Contents/MacOS/Main").c_str(), 0);
     expectNotices(tree, {tree.path("Root")}, [&](const ScanReport& report) {
         return report.warnings.empty() && report.apps.size() == 1 && report.apps[0].name == "Locked" &&
-               report.apps[0].status == "Unklar" && report.apps[0].architectures == "Nicht erkannt";
+               report.apps[0].status == ArchitectureStatus::unclear && report.apps[0].architectures == "Nicht erkannt";
     });
 }
 

@@ -116,7 +116,7 @@ TEST(ScanRobustness, OddNamesAreRecordedWithTheirBytes)
     std::vector<std::string> paths;
     for (const auto& app : report.apps) {
         paths.push_back(app.path.substr(tree.path("Root/").size()));
-        EXPECT_EQ(app.status, "Andere Architektur") << app.path;
+        EXPECT_EQ(app.status, ArchitectureStatus::otherArchitecture) << app.path;
     }
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> expected = names;

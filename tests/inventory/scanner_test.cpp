@@ -5,8 +5,6 @@
 
 #include <sys/stat.h>
 
-#include "inventory/status_text.h"
-
 namespace {
 
 using namespace scan_fixture;

@@ -60,7 +60,7 @@ std::string escape(const ScanReport& report, const std::string& root)
         // Every program inside the root is arm64; every one outside it is Intel.
         if (!app.path.starts_with(root + "/") || app.name.find("Escaped") != std::string::npos ||
             app.architectures.find("x86_64") != std::string::npos) {
-            return app.name + " at " + app.path + " (" + app.status + ")";
+            return app.name + " at " + app.path + " (" + std::string(rawValue(app.status)) + ")";
         }
         for (const auto& component : app.components) {
             return "component " + component + " in " + app.path;

@@ -164,8 +164,10 @@ TEST(Analyze, NoMentionOfMacOS28)
     for (std::string_view page : pages) {
         SCOPED_TRACE(page);
         const VendorFinding finding = analyze(page, "Word", "16.89");
-        EXPECT_EQ(finding, (VendorFinding{VendorStatus::noStatement, std::string(kURL), kDate, "",
-                                          std::string(kNoStatementNote)}));
+        EXPECT_EQ(finding, (VendorFinding{.status = VendorStatus::noStatement,
+                                          .source = std::string(kURL),
+                                          .checkedAt = kDate,
+                                          .note = std::string(kNoStatementNote)}));
     }
 }
 
@@ -173,10 +175,13 @@ TEST(Analyze, DecisionRules)
 {
     const VendorFinding one =
         analyze("Intro.\nWord 16.89 runs on macOS 28. Word 16.89 supports macOS 28.", "Word", "16.89");
-    EXPECT_EQ(one,
-              (VendorFinding{VendorStatus::supported, std::string(kURL), kDate, "Word 16.89 runs on macOS 28.",
-                             "Automatischer Textfund für Word 16.89. Originalquelle prüfen; keine Laufzeitprüfung. "
-                             "Nicht unterstützt bedeutet nicht zwingend, dass die App nicht startet."}));
+    EXPECT_EQ(one, (VendorFinding{
+                       .status = VendorStatus::supported,
+                       .source = std::string(kURL),
+                       .checkedAt = kDate,
+                       .evidence = "Word 16.89 runs on macOS 28.",
+                       .note = "Automatischer Textfund für Word 16.89. Originalquelle prüfen; keine Laufzeitprüfung. "
+                               "Nicht unterstützt bedeutet nicht zwingend, dass die App nicht startet."}));
 
     const VendorFinding contradiction = analyze(
         "macOS 28 is here. Word 16.89 runs on macOS 28.\nWord 16.89 does not run on macOS 28.", "Word", "16.89");

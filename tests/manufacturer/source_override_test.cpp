@@ -7,12 +7,10 @@ namespace {
 
 AppResult entry(std::string path, std::string bundleIdentifier, bool checked = true)
 {
-    AppResult app;
-    app.name = "X";
-    app.path = std::move(path);
-    app.bundleIdentifier = std::move(bundleIdentifier);
+    AppResult app{.name = "X", .path = std::move(path), .bundleIdentifier = std::move(bundleIdentifier)};
     if (checked) {
-        app.vendorFinding = VendorFinding{VendorStatus::noStatement, "https://a.example", {}, "", "n"};
+        app.vendorFinding =
+            VendorFinding{.status = VendorStatus::noStatement, .source = "https://a.example", .note = "n"};
     }
     return app;
 }

@@ -14,12 +14,10 @@ const std::string kMicrosoftPage = "https://support.microsoft.com/en-gb/office/l
 
 AppResult entry(std::string name, std::string version, std::string bundleIdentifier)
 {
-    AppResult app;
-    app.path = "/Applications/" + name + ".app";
-    app.name = std::move(name);
-    app.version = std::move(version);
-    app.bundleIdentifier = std::move(bundleIdentifier);
-    return app;
+    return AppResult{.name = name,
+                     .version = std::move(version),
+                     .path = "/Applications/" + name + ".app",
+                     .bundleIdentifier = std::move(bundleIdentifier)};
 }
 
 // A run over `results` whose downloads come from a script, with everything it reports written down.
@@ -119,13 +117,17 @@ TEST(VendorRun, FailedPageIsAskedForOncePerRun)
     EXPECT_EQ(h.run.pageCount(), 0u);
     EXPECT_THAT(h.statuses(), ElementsAre(VendorStatus::failed, VendorStatus::noSource, VendorStatus::failed));
     const auto& runResults = h.run.runResults();
-    EXPECT_EQ(*runResults[0].vendorFinding,
-              (VendorFinding{VendorStatus::failed, "https://vendor.test/page", kNow, "", "Seite größer als 2 MB."}));
+    EXPECT_EQ(*runResults[0].vendorFinding, (VendorFinding{.status = VendorStatus::failed,
+                                                           .source = "https://vendor.test/page",
+                                                           .checkedAt = kNow,
+                                                           .note = "Seite größer als 2 MB."}));
     EXPECT_EQ(runResults[2].vendorFinding, runResults[0].vendorFinding);
     EXPECT_EQ(*runResults[1].vendorFinding,
-              (VendorFinding{VendorStatus::noSource, "", kNow, "",
-                             "Für diese App ist keine Herstellerquelle hinterlegt. App auswählen und eine offizielle, "
-                             "möglichst produktspezifische Kompatibilitätsseite ergänzen."}));
+              (VendorFinding{
+                  .status = VendorStatus::noSource,
+                  .checkedAt = kNow,
+                  .note = "Für diese App ist keine Herstellerquelle hinterlegt. App auswählen und eine offizielle, "
+                          "möglichst produktspezifische Kompatibilitätsseite ergänzen."}));
     EXPECT_EQ(h.progress[3], "Herstellerprüfung 2/3: Lonely");
     EXPECT_EQ(h.progress[4], "Herstellerprüfung 3/3: B");
     const VendorRunSummary summary = h.run.summary();
@@ -168,7 +170,8 @@ TEST(VendorRun, CancellationEndsAtOnceAndLeavesTheCurrentEntryAlone)
         SourceOverrides overrides;
         for (int i = 0; i < 10; ++i) {
             entries.push_back(entry("E" + std::to_string(i), "1", "com.example." + std::to_string(i)));
-            entries.back().vendorFinding = VendorFinding{VendorStatus::review, "old", {}, "", "vorher"};
+            entries.back().vendorFinding =
+                VendorFinding{.status = VendorStatus::review, .source = "old", .note = "vorher"};
             overrides["com.example." + std::to_string(i)] = "https://vendor.test/" + std::to_string(i);
         }
         Harness h(entries, overrides);

@@ -49,11 +49,7 @@ TEST(VendorSourceValidURL, Table)
 
 AppResult entry(std::string name, std::string bundleIdentifier, std::string path = "/Applications/X.app")
 {
-    AppResult app;
-    app.name = std::move(name);
-    app.bundleIdentifier = std::move(bundleIdentifier);
-    app.path = std::move(path);
-    return app;
+    return AppResult{.name = std::move(name), .path = std::move(path), .bundleIdentifier = std::move(bundleIdentifier)};
 }
 
 constexpr std::string_view kMicrosoftURL =

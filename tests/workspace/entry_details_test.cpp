@@ -8,23 +8,12 @@
 #include <QLocale>
 #include <QSignalSpy>
 
-#include "inventory/status_text.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/entry_details.h"
 
 namespace {
 
-AppResult entry(EntryKind kind, std::string_view status, std::vector<std::string> components = {})
-{
-    AppResult app;
-    app.name = "Tool";
-    app.version = "1.2";
-    app.path = "/Applications/Tool.app";
-    app.status = std::string(status);
-    app.components = std::move(components);
-    app.kind = kind;
-    return app;
-}
+constexpr const char* kToolPath = "/Applications/Tool.app";
 
 // Another window or kelvara-cli assigns a page while this window is open: the details name it once the entry is
 // shown again, and the editor offers it.
@@ -56,20 +45,61 @@ TEST(EntryDetails, AdviceByKindVerdictAndComponents)
         const char* components;
     };
     const Case cases[] = {
-        {entry(EntryKind::application, StatusText::kIntelOnly), false, false, false, true, ""},
-        {entry(EntryKind::driver, StatusText::kIntelOnly), false, true, false, false, ""},
-        {entry(EntryKind::kernelExtension, StatusText::kIntelOnly, {"a"}), false, true, true, false,
+        {{.path = kToolPath, .status = ArchitectureStatus::intelOnly, .kind = EntryKind::application},
+         false,
+         false,
+         false,
+         true,
+         ""},
+        {{.path = kToolPath, .status = ArchitectureStatus::intelOnly, .kind = EntryKind::driver},
+         false,
+         true,
+         false,
+         false,
+         ""},
+        {{.path = kToolPath,
+          .status = ArchitectureStatus::intelOnly,
+          .components = {"a"},
+          .kind = EntryKind::kernelExtension},
+         false,
+         true,
+         true,
+         false,
          "1 Intel-Komponenten – können optional oder unbenutzt sein"},
-        {entry(EntryKind::browser, StatusText::kAppleSilicon), true, false, false, false, ""},
-        {entry(EntryKind::browser, StatusText::kIntelOnly), true, false, false, true, ""},
-        {entry(EntryKind::application, StatusText::kIntelComponents, {"a", "b", "c"}), false, false, false, false,
+        {{.path = kToolPath, .status = ArchitectureStatus::appleSilicon, .kind = EntryKind::browser},
+         true,
+         false,
+         false,
+         false,
+         ""},
+        {{.path = kToolPath, .status = ArchitectureStatus::intelOnly, .kind = EntryKind::browser},
+         true,
+         false,
+         false,
+         true,
+         ""},
+        {{.path = kToolPath,
+          .status = ArchitectureStatus::intelComponents,
+          .components = {"a", "b", "c"},
+          .kind = EntryKind::application},
+         false,
+         false,
+         false,
+         false,
          "3 Intel-Komponenten – können optional oder unbenutzt sein"},
-        {entry(EntryKind::vst, StatusText::kIntelComponents, {"a"}), false, false, true, false,
+        {{.path = kToolPath,
+          .status = ArchitectureStatus::intelComponents,
+          .components = {"a"},
+          .kind = EntryKind::vst},
+         false,
+         false,
+         true,
+         false,
          "1 Intel-Komponenten – können optional oder unbenutzt sein"},
     };
     EntryDetails details;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(rawValue(c.app.kind)) + " " + c.app.status);
+        SCOPED_TRACE(std::string(rawValue(c.app.kind)) + " " + std::string(rawValue(c.app.status)));
         details.show(&c.app, std::nullopt);
         EXPECT_EQ(details.browserAdvice(), c.browser);
         EXPECT_EQ(details.driverAdvice(), c.driver);
@@ -84,7 +114,7 @@ TEST(EntryDetails, AdviceByKindVerdictAndComponents)
 TEST(EntryDetails, VendorPartBySourceAndFinding)
 {
     using namespace std::chrono_literals;
-    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    AppResult app{.name = "Tool", .version = "1.2", .path = kToolPath, .status = ArchitectureStatus::universal};
     EntryDetails details;
     details.show(&app, std::nullopt);
     EXPECT_FALSE(details.hasSource());
@@ -111,7 +141,10 @@ TEST(EntryDetails, VendorPartBySourceAndFinding)
     }
 
     const auto checkedAt = std::chrono::system_clock::time_point(1'765'000'000s);
-    app.vendorFinding = VendorFinding{VendorStatus::incompatible, "https://vendor.example", checkedAt, "", "Note."};
+    app.vendorFinding = VendorFinding{.status = VendorStatus::incompatible,
+                                      .source = "https://vendor.example",
+                                      .checkedAt = checkedAt,
+                                      .note = "Note."};
     details.show(&app, sources[0].source);
     EXPECT_TRUE(details.findingIncompatible());
     EXPECT_EQ(details.findingMissingText(), QString());
@@ -123,14 +156,14 @@ TEST(EntryDetails, VendorPartBySourceAndFinding)
 TEST(EntryDetails, FetchTimeAsTheLocaleWritesANumericDate)
 {
     const QLocale saved;
-    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    AppResult app{.name = "Tool", .version = "1.2", .path = kToolPath, .status = ArchitectureStatus::universal};
     const QDateTime fetched(QDate(2025, 5, 6), QTime(7, 8, 11), Qt::LocalTime);
-    app.vendorFinding = VendorFinding{.status = VendorStatus::supported,
-                                      .source = "https://a.example",
-                                      .checkedAt = std::chrono::system_clock::time_point(
-                                          std::chrono::milliseconds(fetched.toMSecsSinceEpoch())),
-                                      .evidence = "",
-                                      .note = ""};
+    app.vendorFinding = VendorFinding{
+        .status = VendorStatus::supported,
+        .source = "https://a.example",
+        .checkedAt = std::chrono::system_clock::time_point(std::chrono::milliseconds(fetched.toMSecsSinceEpoch())),
+        .evidence = "",
+        .note = ""};
     const struct {
         QLocale locale;
         const char* text;
@@ -153,7 +186,7 @@ TEST(EntryDetails, FetchTimeAsTheLocaleWritesANumericDate)
 
 TEST(EntryDetails, AnnouncesOnlyRealChanges)
 {
-    AppResult app = entry(EntryKind::application, StatusText::kUniversal);
+    AppResult app{.name = "Tool", .version = "1.2", .path = kToolPath, .status = ArchitectureStatus::universal};
     EntryDetails details;
     QSignalSpy changed(&details, &EntryDetails::changed);
     details.show(nullptr, std::nullopt);

@@ -11,13 +11,11 @@
 inline AppResult checkedEntry(const std::string& name, const std::string& identifier = "",
                               std::optional<VendorFinding> finding = std::nullopt)
 {
-    AppResult app;
-    app.name = name;
-    app.version = "2.1";
-    app.path = "/Applications/" + name + ".app";
-    app.bundleIdentifier = identifier;
-    app.vendorFinding = finding;
-    return app;
+    return AppResult{.name = name,
+                     .version = "2.1",
+                     .path = "/Applications/" + name + ".app",
+                     .bundleIdentifier = identifier,
+                     .vendorFinding = finding};
 }
 
 // The moment every built finding was fetched.
@@ -26,5 +24,5 @@ inline constexpr std::chrono::system_clock::time_point kCheckedAt{std::chrono::s
 inline VendorFinding finding(VendorStatus status, const std::string& source, const std::string& note,
                              const std::string& evidence = "")
 {
-    return {status, source, kCheckedAt, evidence, note};
+    return {.status = status, .source = source, .checkedAt = kCheckedAt, .evidence = evidence, .note = note};
 }
