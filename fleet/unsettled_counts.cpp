@@ -46,9 +46,10 @@ void UnsettledCounts::addEntry(std::string_view identity, const AppResult& app, 
          {std::pair{versions, std::string_view(app.version)}, std::pair{names, std::string_view(app.name)},
           std::pair{kinds, kind}, std::pair{statuses, rawValue(app.status)}}) {
         auto& values = software.lists[list];
-        auto it = std::find_if(values.begin(), values.end(), [&](const auto& held) { return held.first == value; });
+        const std::string_view text = value; // clang before 16 cannot capture a structured binding
+        auto it = std::find_if(values.begin(), values.end(), [&](const auto& held) { return held.first == text; });
         if (it == values.end()) {
-            values.emplace_back(std::string(value), Count());
+            values.emplace_back(std::string(text), Count());
             it = values.end() - 1;
             ++m_rows;
         }
