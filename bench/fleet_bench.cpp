@@ -139,6 +139,9 @@ int main(int argc, char** argv)
     bench::TempDir folder;
     std::printf("fleet: %d reports x %d entries\n", reports, entries);
     const auto files = generate(folder.path(), reports, entries);
+    // The generated reports (over a gigabyte by default) go to the disk now: written back while the store is
+    // timed, they would be charged to the store's own writes.
+    ::sync();
 
     // The baseline: the report reader alone over the same files, in this process.
     std::size_t read = 0;
