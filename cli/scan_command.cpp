@@ -121,7 +121,7 @@ ExitStatus runScan(std::span<const std::string_view> args)
         origin.machine.name = *options.machineName;
     }
     ScanReport report;
-    std::optional<VendorCheck> vendorCheck;
+    std::optional<CommandVendorCheck> vendorCheck;
     {
         ProgressLine progress(options.progress.value_or(::isatty(STDERR_FILENO) != 0), &interrupt);
         report = Scanner::scan(roots, policy, control, progress.observer());

@@ -5,7 +5,7 @@
 #include "manufacturer/vendor_run.h"
 #include "workspace/settings_store.h"
 
-VendorCheck checkVendors(std::vector<AppResult>& apps, ProgressLine& progress, std::stop_token stop)
+CommandVendorCheck checkVendors(std::vector<AppResult>& apps, ProgressLine& progress, std::stop_token stop)
 {
     VendorCheckOutcome outcome;
     const SettingsStore store;
