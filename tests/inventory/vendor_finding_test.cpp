@@ -8,9 +8,11 @@ namespace {
 
 using namespace std::chrono;
 
-const VendorFinding kFinding{VendorStatus::supported, "https://support.example.com/a?b=c",
-                             sys_days{2025y / May / 6} + 7h + 8min + 9s, "Word 16.89 is compatible with macOS 28.",
-                             "Automatischer Textfund"};
+const VendorFinding kFinding{.status = VendorStatus::supported,
+                             .source = "https://support.example.com/a?b=c",
+                             .checkedAt = sys_days{2025y / May / 6} + 7h + 8min + 9s,
+                             .evidence = "Word 16.89 is compatible with macOS 28.",
+                             .note = "Automatischer Textfund"};
 
 TEST(VendorStatus, DisplayTextsAndNegatives)
 {
