@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,28 +145,39 @@ ExitStatus add(FleetStore& store, const FleetOptions& options)
     std::size_t added = 0;
     std::size_t known = 0;
     std::size_t skipped = 0;
-    for (const std::string_view file : files) {
-        InputStream input(file, kReportLimit);
-        std::istream in(&input);
-        const ReportFallbacks fallbacks{
-            .machine = options.machineName ? *options.machineName
-                       : file == "-"       ? std::string()
-                                           : std::string(PathText::lastComponentWithoutExtension(file)),
-            .scannedAt = writtenAt(file),
+    std::optional<std::string> failure;
+    std::size_t given = 0;
+    const auto next = [&]() -> std::optional<ReportInput> {
+        if (given == files.size()) {
+            return std::nullopt;
+        }
+        const std::string_view file = files[given++];
+        auto input = std::make_unique<InputStream>(file, kReportLimit);
+        const InputStream& opened = *input;
+        return ReportInput{
+            .bytes = std::move(input),
+            .name = opened.name(),
+            .fallbacks = {.machine = options.machineName ? *options.machineName
+                                     : file == "-"       ? std::string()
+                                                         : std::string(PathText::lastComponentWithoutExtension(file)),
+                          .scannedAt = writtenAt(file)},
+            .error = [&opened] { return opened.error(); },
         };
-        const AddOutcome outcome = store.add(in, fallbacks, [&] { return input.error(); });
+    };
+    store.add(next, [&](const AddOutcome& outcome) {
         switch (outcome.result) {
         case AddOutcome::Result::added: ++added; break;
         case AddOutcome::Result::alreadyStored: ++known; break;
         case AddOutcome::Result::malformed:
-            // The input's own message names the file already.
-            Output::notice("kelvara-cli: " + (input.error().empty() ? input.name() + ": " + outcome.message
-                                                                    : input.error()) +
-                           " (skipped)");
+            Output::notice("kelvara-cli: " + outcome.message + " (skipped)");
             ++skipped;
             break;
-        case AddOutcome::Result::storeFailed: return Output::fail(ExitStatus::Io, outcome.message);
+        case AddOutcome::Result::storeFailed: failure = outcome.message; return false;
         }
+        return true;
+    });
+    if (failure) {
+        return Output::fail(ExitStatus::Io, *failure);
     }
     if (std::string problem = store.settle(); !problem.empty()) {
         return Output::fail(ExitStatus::Io, problem);

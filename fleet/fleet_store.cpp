@@ -18,6 +18,7 @@
 
 #include "fleet/digesting_buffer.h"
 #include "fleet/fleet_schema.h"
+#include "fleet/read_ahead.h"
 #include "fleet/unsettled_counts.h"
 #include "inventory/report_reader.h"
 
@@ -36,9 +37,9 @@ constexpr qint64 kWriterLock = 0x4b656c7661726100;
 // SQLite waits this long for another writer before it gives up.
 constexpr int kBusyTimeoutMs = 120000;
 
-// Reports added between two updates of the counts: enough that a batch rewrites the counts' pages once for
-// many reports, few enough that the batch's entries are still in the cache.
-constexpr int kSettleEvery = 250;
+// Reports added between two updates of the counts: enough that a batch rewrites the counts' rows once for many
+// reports, few enough that reading a batch's entries back (when another writer came between) takes seconds.
+constexpr int kSettleEvery = 1000;
 
 // Counts go in this many rows to a statement: one round trip to a server per chunk, not per row.
 constexpr int kChunkRows = 64;
@@ -647,9 +648,12 @@ std::string mostFrequent(std::vector<MachineCount> counts)
 } // namespace
 
 struct FleetStore::Prepared {
+    explicit Prepared(const QSqlDatabase& db) : statements(db) {}
+
     Statements statements;
     std::unique_ptr<EntryRows> entryRows;
     UnsettledCounts counts; // of the reports added since the last settling
+    ReadAhead readAhead;
 };
 
 FleetStore::FleetStore(QString connection, FleetTarget target)
@@ -709,6 +713,10 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             if (sqlite) {
                 control(db, "PRAGMA journal_mode = WAL");
                 control(db, "PRAGMA synchronous = NORMAL");
+                // A statement of many rows keeps the pages it changes in a journal of its own, to undo just that
+                // statement: in memory, not in a temporary file written for every chunk of entries.
+                control(db, "PRAGMA temp_store = MEMORY");
+                control(db, "PRAGMA wal_autocheckpoint = 10000");
             }
         };
         std::set<std::string> tables = tablesOf(db, target.engine);
@@ -732,7 +740,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
         }
         writeAhead();
         store->m_prepared =
-            std::make_unique<Prepared>(Prepared{.statements = Statements(db), .entryRows = nullptr, .counts = {}});
+            std::make_unique<Prepared>(db);
         Prepared& prepared = *store->m_prepared;
         prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
                                     : std::make_unique<PostgresEntryRows>(prepared.statements);
@@ -743,16 +751,56 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
     return store;
 }
 
-AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
-                           const std::function<std::string()>& inputError)
+// A report on its way in: its input, and the stream its reading takes the input's bytes from, digested as they
+// pass.
+struct FleetStore::OpenReport {
+    explicit OpenReport(ReportInput&& given) : input(std::move(given)), digesting(input.bytes.get()), source(&digesting)
+    {
+    }
+
+    ReportInput input;
+    DigestingBuffer digesting;
+    std::istream source;
+};
+
+void FleetStore::add(const std::function<std::optional<ReportInput>()>& next,
+                     const std::function<bool(const AddOutcome&)>& heard)
+{
+    ReadAhead& reader = m_prepared->readAhead;
+    std::unique_ptr<OpenReport> current;
+    std::unique_ptr<OpenReport> following;
+    // Whichever way this ends, the reading lets go of a report's stream before the report goes.
+    const std::unique_ptr<ReadAhead, void (*)(ReadAhead*)> stopping(&reader, [](ReadAhead* reading) { reading->stop(); });
+    const auto readNext = [&] {
+        if (std::optional<ReportInput> input = next()) {
+            following = std::make_unique<OpenReport>(std::move(*input));
+            reader.start(following->source);
+        }
+    };
+    readNext();
+    while (following) {
+        current = std::move(following);
+        const AddOutcome outcome = addOne(*current, readNext);
+        if (!heard(outcome) || outcome.result == AddOutcome::Result::storeFailed) {
+            return;
+        }
+    }
+}
+
+AddOutcome FleetStore::addOne(OpenReport& report, const std::function<void()>& readNext)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Statements& statements = m_prepared->statements;
     UnsettledCounts& counts = m_prepared->counts;
+    ReadAhead& reader = m_prepared->readAhead;
     const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
         statements.finish();
         counts.dropReport(); // unless it was kept
         return AddOutcome{.result = result, .machine = std::move(machine), .message = std::move(message)};
+    };
+    const auto malformed = [&](const std::string& problem) {
+        const std::string& name = report.input.name;
+        return outcome(AddOutcome::Result::malformed, {}, name.empty() ? problem : name + ": " + problem);
     };
     try {
         WriteTransaction transaction(db, m_target.engine);
@@ -761,22 +809,28 @@ AddOutcome FleetStore::add(std::istream& in, const ReportFallbacks& fallbacks,
 
         counts.beginReport();
         EntryWriter entries(statements, m_target.engine, *m_prepared->entryRows, counts, id);
-        DigestingBuffer digesting(in.rdbuf());
-        std::istream source(&digesting);
-        auto read = ReportReader::read(source, [&](AppResult&& app) { entries.add(app); });
-        if (std::string problem = inputError(); !problem.empty()) {
+        std::vector<AppResult> batch;
+        while (reader.next(batch)) {
+            for (const AppResult& app : batch) {
+                entries.add(app);
+            }
+        }
+        auto read = reader.result();
+        readNext(); // read while this one goes in
+        if (std::string problem = report.input.error ? report.input.error() : std::string(); !problem.empty()) {
             return outcome(AddOutcome::Result::malformed, {}, std::move(problem));
         }
         if (auto* problem = std::get_if<std::string>(&read)) {
-            return outcome(AddOutcome::Result::malformed, {}, std::move(*problem));
+            return malformed(*problem);
         }
         entries.finish();
         const auto& origin = std::get<ReadReport>(read).origin;
+        const ReportFallbacks& fallbacks = report.input.fallbacks;
         std::string machine = origin && !origin->machine.name.empty() ? origin->machine.name : fallbacks.machine;
         if (machine.empty()) {
-            return outcome(AddOutcome::Result::malformed, {}, "the report names no machine (give --machine-name)");
+            return malformed("the report names no machine (give --machine-name)");
         }
-        const QString digest = digesting.digest();
+        const QString digest = report.digesting.digest();
         if (statements.run("SELECT id FROM reports WHERE digest = ?", {digest}).next()) {
             return outcome(AddOutcome::Result::alreadyStored, std::move(machine), {});
         }

@@ -11,6 +11,7 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,6 +25,15 @@
 struct ReportFallbacks {
     std::string machine; // --machine-name, else the file's name without extension; empty: none
     std::chrono::system_clock::time_point scannedAt; // the file's modification time, or now
+};
+
+// One report for `FleetStore::add`.
+struct ReportInput {
+    std::unique_ptr<std::streambuf> bytes;
+    std::string name; // the file, for messages; empty: none
+    ReportFallbacks fallbacks;
+    // Why its bytes could not all be read: asked once they were; empty while all is well. Names the input.
+    std::function<std::string()> error;
 };
 
 struct AddOutcome {
@@ -46,10 +56,13 @@ public:
     FleetStore(const FleetStore&) = delete; // owns its connection
     FleetStore& operator=(const FleetStore&) = delete;
 
-    // Reads one report from `in` and stores it with its entries, or nothing of it: a malformed report, or one
-    // whose `inputError` (asked once the report is read) is not empty, leaves no trace. A report stored before
-    // (the same bytes) changes nothing.
-    AddOutcome add(std::istream& in, const ReportFallbacks& fallbacks, const std::function<std::string()>& inputError);
+    // Reads the reports `next` hands out, until it hands out none, and stores each with its entries, or nothing
+    // of it: a malformed report, or one whose input reports an error, leaves no trace. A report stored before (the
+    // same bytes) changes nothing. Each report is read on a second thread while the one before it goes in.
+    // `heard` learns each outcome, in order, and stops the adding by returning false; a store failure stops it
+    // after `heard` learned it.
+    void add(const std::function<std::optional<ReportInput>()>& next,
+             const std::function<bool(const AddOutcome&)>& heard);
 
     // Brings the counts up to date with the reports added; `add` does it now and then, `summary` before it
     // reads. Empty, or one line naming the failure.
@@ -64,6 +77,9 @@ public:
 
 private:
     struct Prepared;
+    struct OpenReport;
+
+    AddOutcome addOne(OpenReport& report, const std::function<void()>& readNext);
 
     FleetStore(QString connection, FleetTarget target);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,8 +32,17 @@ std::unique_ptr<FleetStore> openStore(const std::string& text, FleetStore::Openi
 
 AddOutcome add(FleetStore& store, const std::string& text)
 {
-    std::istringstream in(text);
-    return store.add(in, {.machine = {}, .scannedAt = {}}, [] { return std::string(); });
+    std::optional<ReportInput> input = ReportInput{.bytes = std::make_unique<std::stringbuf>(text),
+                                                   .name = {},
+                                                   .fallbacks = {.machine = {}, .scannedAt = {}},
+                                                   .error = {}};
+    AddOutcome outcome;
+    store.add([&] { return std::exchange(input, std::nullopt); },
+              [&](const AddOutcome& heard) {
+                  outcome = heard;
+                  return true;
+              });
+    return outcome;
 }
 
 TEST(FleetStore, ReportsToSummaryTable)
