@@ -716,7 +716,6 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
                 // A statement of many rows keeps the pages it changes in a journal of its own, to undo just that
                 // statement: in memory, not in a temporary file written for every chunk of entries.
                 control(db, "PRAGMA temp_store = MEMORY");
-                control(db, "PRAGMA wal_autocheckpoint = 10000");
             }
         };
         std::set<std::string> tables = tablesOf(db, target.engine);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -230,6 +231,74 @@ TEST(FleetStore, CountsFollowTheCurrentReportsWhoeverAddsAndSettles)
 }
 
 // Names are whatever a scanned machine holds: they reach the store as values and the page as text.
+// One add of many reports reads each while the one before goes in: the outcomes still come in the inputs'
+// order, each problem names its input, and a stop after any outcome leaves the rest unread and unstored.
+TEST(FleetStore, ManyReportsInOneAddAreHeardInOrder)
+{
+    using FleetReports::app;
+    const std::string m1 = FleetReports::report("M1", "2025-01-01T00:00:00Z", {app("A", "1", "com.a", "Nur Intel")});
+    const std::string m2 = FleetReports::report("M2", "2025-01-01T00:00:00Z", {app("B", "1", "com.b", "Universal")});
+    struct Input {
+        std::string name;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Input> inputs = {
+        {"m1.json", m1, ""},
+        {"cut.json", m1.substr(0, m1.size() / 2), ""},
+        {"big.json", m2, "big.json: larger than 256 MiB"},
+        {"again.json", m1, ""},
+        {"m2.json", m2, ""},
+    };
+    const auto feed = [&](std::size_t& given) {
+        return [&]() -> std::optional<ReportInput> {
+            if (given == inputs.size()) {
+                return std::nullopt;
+            }
+            const Input& input = inputs[given++];
+            return ReportInput{.bytes = std::make_unique<std::stringbuf>(input.text),
+                               .name = input.name,
+                               .fallbacks = {.machine = {}, .scannedAt = {}},
+                               .error = [&input] { return input.error; }};
+        };
+    };
+    TempTree tree;
+    for (const std::string& target : storeTargets(tree)) {
+        SCOPED_TRACE(target);
+        const auto store = openStore(target, FleetStore::Opening::createIfMissing);
+        ASSERT_NE(store, nullptr);
+        std::size_t given = 0;
+        std::vector<std::pair<AddOutcome::Result, std::string>> heard;
+        store->add(feed(given), [&](const AddOutcome& outcome) {
+            heard.emplace_back(outcome.result, outcome.result == AddOutcome::Result::malformed ? outcome.message
+                                                                                              : outcome.machine);
+            return true;
+        });
+        using Result = AddOutcome::Result;
+        EXPECT_EQ(heard, (std::vector<std::pair<Result, std::string>>{
+                             {Result::added, "M1"},
+                             {Result::malformed, "cut.json: not JSON, or cut short"},
+                             {Result::malformed, "big.json: larger than 256 MiB"},
+                             {Result::alreadyStored, "M1"},
+                             {Result::added, "M2"},
+                         }));
+
+        const auto again = openStore(target, FleetStore::Opening::existing);
+        ASSERT_NE(again, nullptr);
+        given = 1; // from the malformed one on
+        std::size_t outcomes = 0;
+        again->add(feed(given), [&](const AddOutcome&) {
+            ++outcomes;
+            return false;
+        });
+        EXPECT_EQ(outcomes, 1u);
+        EXPECT_LE(given, 3u) << "read on after the stop";
+        const auto summary = again->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary)) << std::get<std::string>(summary);
+        EXPECT_EQ(std::get<FleetSummary>(summary).machines, 2u);
+    }
+}
+
 TEST(FleetStore, HostileNamesStayText)
 {
     TempTree tree;
