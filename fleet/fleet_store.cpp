@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_set>
 
 #include <QSqlDatabase>
@@ -184,9 +185,14 @@ private:
     QSqlDatabase m_db;
 };
 
-std::string identityOf(const AppResult& app)
+// `spare` holds the identity when the entry has none of its own.
+std::string_view identityOf(const AppResult& app, std::string& spare)
 {
-    return !app.bundleIdentifier.empty() ? app.bundleIdentifier : std::string(rawValue(app.kind)) + ":" + app.name;
+    if (!app.bundleIdentifier.empty()) {
+        return app.bundleIdentifier;
+    }
+    spare.assign(rawValue(app.kind)).append(":").append(app.name);
+    return spare;
 }
 
 // "(?, ?), (?, ?)" for two rows of two columns.
@@ -299,7 +305,6 @@ public:
             throw StoreFailure{"the SQLite driver gives no access to its connection"};
         }
         m_db = *static_cast<sqlite3* const*>(handle.constData());
-        m_pending.reserve(kRows);
     }
     // Before Qt closes the connection, which fails while a statement is left.
     ~SqliteEntryRows() override
@@ -312,28 +317,32 @@ public:
     void begin(qint64 report) override
     {
         m_report = report;
-        m_pending.clear();
+        m_used = 0;
     }
 
     void add(const EntryRow& row) override
     {
-        m_pending.push_back({.texts = {std::string(row.identity), std::string(row.name), std::string(row.kind),
-                                       std::string(row.version), std::string(row.status)},
-                             .warning = row.warning,
-                             .attention = row.attention});
-        if (m_pending.size() == kRows) {
+        // Assigned into the rows of earlier chunks: their texts' memory serves again.
+        Pending& pending = m_pending[m_used++];
+        std::size_t text = 0;
+        for (const std::string_view value : {row.identity, row.name, row.kind, row.version, row.status}) {
+            pending.texts[text++].assign(value);
+        }
+        pending.warning = row.warning;
+        pending.attention = row.attention;
+        if (m_used == kRows) {
             finish();
         }
     }
 
     void finish() override
     {
-        if (m_pending.empty()) {
+        if (m_used == 0) {
             return;
         }
-        sqlite3_stmt* statement = prepared(m_pending.size());
+        sqlite3_stmt* statement = prepared(m_used);
         int column = 1;
-        for (const Pending& row : m_pending) {
+        for (const Pending& row : std::span(m_pending).first(m_used)) {
             sqlite3_bind_int64(statement, column++, m_report);
             for (const std::string& text : row.texts) {
                 sqlite3_bind_text64(statement, column++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -343,7 +352,7 @@ public:
         }
         const int result = sqlite3_step(statement);
         sqlite3_reset(statement);
-        m_pending.clear();
+        m_used = 0;
         if (result != SQLITE_DONE) {
             throw StoreFailure{sqlite3_errmsg(m_db)};
         }
@@ -355,8 +364,8 @@ private:
 
     struct Pending {
         std::array<std::string, 5> texts; // identity, name, kind, version, status
-        bool warning;
-        bool attention;
+        bool warning = false;
+        bool attention = false;
     };
 
     // The statement for `rows` rows, prepared on first use.
@@ -378,7 +387,8 @@ private:
 
     sqlite3* m_db = nullptr;
     std::array<sqlite3_stmt*, kRows> m_statements{};
-    std::vector<Pending> m_pending;
+    std::array<Pending, kRows> m_pending;
+    std::size_t m_used = 0; // rows of m_pending that wait for their statement
     qint64 m_report = 0;
 };
 
@@ -468,7 +478,7 @@ public:
 
     void add(const AppResult& app)
     {
-        const std::string identity = identityOf(app);
+        const std::string_view identity = identityOf(app, m_identity);
         const bool warning = app.hasWarning();
         const bool attention = app.needsAttention();
         m_counts.addEntry(identity, app, warning, attention);
@@ -482,7 +492,7 @@ public:
         ++m_entries;
         m_warnings += warning ? 1 : 0;
         if (app.vendorFinding && app.vendorFinding->status != VendorStatus::notChecked) {
-            m_findings.add(m_report, QString::fromStdString(identity),
+            m_findings.add(m_report, QString::fromUtf8(identity.data(), qsizetype(identity.size())),
                            QString::fromStdString(std::string(rawValue(app.vendorFinding->status))),
                            toSeconds(app.vendorFinding->checkedAt));
         }
@@ -504,6 +514,7 @@ private:
     qint64 m_report;
     qint64 m_entries = 0;
     qint64 m_warnings = 0;
+    std::string m_identity; // built for an entry without one of its own, kept for its memory
 };
 
 // The summary's lists of values per software: their tables and value columns, in UnsettledCounts::List order.
