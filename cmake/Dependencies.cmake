@@ -7,6 +7,8 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 # The library Qt's SQLite driver uses: the fleet store writes its entries through SQLite's own interface.
 find_package(SQLite3 3.24 REQUIRED)
+# The library Qt's PostgreSQL driver uses: the fleet store copies its entries in through libpq itself.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_package(Threads REQUIRED)
 # Found here rather than in workspace/: the compiled-in resources make every target that links the workspace
 # refer to Qt's own targets, which must be visible from every folder.

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "fleet/digesting_buffer.h"
@@ -392,76 +393,86 @@ private:
     qint64 m_report = 0;
 };
 
-// PostgreSQL: a chunk of rows as one array per column in one statement. Qt's driver sends each value as a
-// literal of the statement's text, so that the server parses a few long literals instead of many short ones.
+// PostgreSQL: the rows go in through COPY on the connection Qt opened, in the text form the server reads
+// fastest: as a statement's values it parsed every row again.
 class PostgresEntryRows final : public EntryRows {
 public:
-    explicit PostgresEntryRows(Statements& statements) : m_statements(statements) {}
+    explicit PostgresEntryRows(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        // Named after the structure behind libpq's typedef, as Qt's type registry spells it.
+        const QByteArrayView type = handle.isValid() ? QByteArrayView(handle.typeName()) : QByteArrayView();
+        if (type != "pg_conn*" && type != "PGconn*") {
+            throw StoreFailure{"the PostgreSQL driver gives no access to its connection"};
+        }
+        m_connection = *static_cast<PGconn* const*>(handle.constData());
+    }
 
     void begin(qint64 report) override
     {
-        m_report = report;
-        clear();
+        m_report = std::to_string(report);
+        m_data.clear();
     }
 
     void add(const EntryRow& row) override
     {
-        const char* separator = m_rows == 0 ? "" : ",";
-        std::size_t column = 0;
+        m_data += m_report;
         for (const std::string_view text : {row.identity, row.name, row.kind, row.version, row.status}) {
-            std::string& array = m_columns[column++];
-            array += separator;
-            array += '"';
+            m_data += '\t';
+            // COPY's text form: a backslash starts an escape, a tab ends the column, a line break the row.
             for (const char c : text) {
-                if (c == '"' || c == '\\') {
-                    array += '\\';
+                switch (c) {
+                case '\\': m_data += "\\\\"; break;
+                case '\t': m_data += "\\t"; break;
+                case '\n': m_data += "\\n"; break;
+                case '\r': m_data += "\\r"; break;
+                default: m_data += c;
                 }
-                array += c;
             }
-            array += '"';
         }
-        for (const bool flag : {row.warning, row.attention}) {
-            std::string& array = m_columns[column++];
-            array += separator;
-            array += flag ? '1' : '0';
-        }
-        if (++m_rows == kRows) {
+        m_data += row.warning ? "\t1" : "\t0";
+        m_data += row.attention ? "\t1\n" : "\t0\n";
+        if (m_data.size() >= kChunkBytes) {
             finish();
         }
     }
 
     void finish() override
     {
-        if (m_rows == 0) {
+        if (m_data.empty()) {
             return;
         }
-        QVariantList values = {m_report};
-        for (const std::string& array : m_columns) {
-            values << QString::fromStdString("{" + array + "}");
+        const Result started(PQexec(m_connection, "COPY entries (report_id, identity, name, kind, version, status, "
+                                                  "warning, attention) FROM STDIN"));
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+            throw StoreFailure{oneLine(QString::fromUtf8(PQerrorMessage(m_connection)))};
         }
-        m_statements.run("INSERT INTO entries (report_id, identity, name, kind, version, status, warning, attention) "
-                         "SELECT ?, * FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
-                         "?::integer[], ?::integer[])",
-                         values);
-        clear();
+        const bool sent = PQputCopyData(m_connection, m_data.data(), int(m_data.size())) == 1;
+        m_data.clear();
+        PQputCopyEnd(m_connection, sent ? nullptr : "the rows could not be sent");
+        // The copy's own result, then the end of the results, whatever happened: the connection must be ready
+        // for the next statement.
+        bool done = false;
+        while (const Result result{PQgetResult(m_connection)}) {
+            done = done || PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        }
+        if (!done) {
+            throw StoreFailure{oneLine(QString::fromUtf8(PQerrorMessage(m_connection)))};
+        }
     }
 
 private:
-    // Rows to a statement: the server's round trips stop counting long before, the memory stays small.
-    static constexpr int kRows = 2000;
+    // Bytes to one COPY at most: a report's rows in one go, a bounded buffer whatever the report's size.
+    static constexpr std::size_t kChunkBytes = 1 << 20;
 
-    void clear()
-    {
-        for (std::string& array : m_columns) {
-            array.clear();
-        }
-        m_rows = 0;
-    }
+    struct FreeResult {
+        void operator()(PGresult* result) const { PQclear(result); }
+    };
+    using Result = std::unique_ptr<PGresult, FreeResult>;
 
-    Statements& m_statements;
-    std::array<std::string, kEntryColumns - 1> m_columns; // "a","b" and 0,1: array literals without braces
-    qint64 m_report = 0;
-    int m_rows = 0;
+    PGconn* m_connection = nullptr;
+    std::string m_report; // the report's number as COPY reads it
+    std::string m_data;   // rows waiting for their COPY
 };
 
 // The entries of one report, written as they are read.
@@ -753,7 +764,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             std::make_unique<Prepared>(db);
         Prepared& prepared = *store->m_prepared;
         prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
-                                    : std::make_unique<PostgresEntryRows>(prepared.statements);
+                                    : std::make_unique<PostgresEntryRows>(db);
     } catch (const StoreFailure& failure) {
         const bool notDatabase = failure.message.find("not a database") != std::string::npos;
         return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;

@@ -302,8 +302,9 @@ TEST(FleetStore, ManyReportsInOneAddAreHeardInOrder)
 TEST(FleetStore, HostileNamesStayText)
 {
     TempTree tree;
-    // Quotes, backslashes, braces and commas also mean something inside the lists the entries travel in.
-    const std::string name = "<script>alert('x')</script> & \"q\" {1,\"2\"} \\ \\\" NULL";
+    // Quotes, backslashes, braces, commas, tabs, line breaks and \N also mean something in the forms the
+    // entries travel in to a server.
+    const std::string name = "<script>alert('x')</script> & \"q\" {1,\"2\"} \\ \\\" NULL\tcolumn\nrow\r\\N \\.";
     const std::string machine = "x'); DROP TABLE reports; --";
     const std::string report = FleetReports::report(machine, "2025-01-01T00:00:00Z",
         {FleetReports::app(name, "1'; DELETE FROM entries; --", "com.evil'--", "Nur Intel")});
