@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <set>
 #include <span>

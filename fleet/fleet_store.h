@@ -2,13 +2,13 @@
 // path — and the roll-up over each machine's current report. Reports go in one transaction each, read as they
 // stream, so neither their number nor their size sets the memory; writers take turns (SQLite's write lock, a
 // PostgreSQL advisory lock), so several `fleet add` at once lose nothing. Failures are one line each and never
-// show a password. One thread per store; a process may open several.
+// show a password. Called from one thread per store (which reads reports ahead on a thread of its own); a
+// process may open several.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <memory>
 #include <optional>
 #include <streambuf>
