@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <istream>
 #include <map>
@@ -43,6 +44,10 @@ constexpr int kBusyTimeoutMs = 120000;
 // Reports added between two updates of the counts: enough that a batch rewrites the counts' rows once for many
 // reports, few enough that reading a batch's entries back (when another writer came between) takes seconds.
 constexpr int kSettleEvery = 1000;
+
+// Reports opened and queued for reading ahead of the one going in: enough that the reading never waits for
+// the store to finish a report, few enough that their open files and buffers stay a handful.
+constexpr std::size_t kReportsAhead = 4;
 
 // Counts go in this many rows to a statement: one round trip to a server per chunk, not per row.
 constexpr int kChunkRows = 64;
@@ -789,27 +794,31 @@ void FleetStore::add(const std::function<std::optional<ReportInput>()>& next,
                      const std::function<bool(const AddOutcome&)>& heard)
 {
     ReadAhead& reader = m_prepared->readAhead;
-    std::unique_ptr<OpenReport> current;
-    std::unique_ptr<OpenReport> following;
-    // Whichever way this ends, the reading lets go of a report's stream before the report goes.
+    std::deque<std::unique_ptr<OpenReport>> queued; // the first is the one going in
+    bool more = true;
+    // Whichever way this ends, the reading lets go of the reports' streams before the reports go.
     const std::unique_ptr<ReadAhead, void (*)(ReadAhead*)> stopping(&reader, [](ReadAhead* reading) { reading->stop(); });
-    const auto readNext = [&] {
-        if (std::optional<ReportInput> input = next()) {
-            following = std::make_unique<OpenReport>(std::move(*input));
-            reader.start(following->source);
+    const auto queue = [&] {
+        while (more && queued.size() < kReportsAhead) {
+            std::optional<ReportInput> input = next();
+            more = input.has_value();
+            if (more) {
+                queued.push_back(std::make_unique<OpenReport>(std::move(*input)));
+                reader.start(queued.back()->source);
+            }
         }
     };
-    readNext();
-    while (following) {
-        current = std::move(following);
-        const AddOutcome outcome = addOne(*current, readNext);
+    queue();
+    while (!queued.empty()) {
+        const AddOutcome outcome = addOne(*queued.front(), queue);
         if (!heard(outcome) || outcome.result == AddOutcome::Result::storeFailed) {
             return;
         }
+        queued.pop_front();
     }
 }
 
-AddOutcome FleetStore::addOne(OpenReport& report, const std::function<void()>& readNext)
+AddOutcome FleetStore::addOne(OpenReport& report, const std::function<void()>& readMore)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Statements& statements = m_prepared->statements;
@@ -838,7 +847,7 @@ AddOutcome FleetStore::addOne(OpenReport& report, const std::function<void()>& r
             }
         }
         auto read = reader.result();
-        readNext(); // read while this one goes in
+        readMore(); // read while this one goes in
         if (std::string problem = report.input.error ? report.input.error() : std::string(); !problem.empty()) {
             return outcome(AddOutcome::Result::malformed, {}, std::move(problem));
         }

@@ -58,7 +58,7 @@ public:
 
     // Reads the reports `next` hands out, until it hands out none, and stores each with its entries, or nothing
     // of it: a malformed report, or one whose input reports an error, leaves no trace. A report stored before (the
-    // same bytes) changes nothing. Each report is read on a second thread while the one before it goes in.
+    // same bytes) changes nothing. The next reports are read on a second thread while one goes in.
     // `heard` learns each outcome, in order, and stops the adding by returning false; a store failure stops it
     // after `heard` learned it.
     void add(const std::function<std::optional<ReportInput>()>& next,
@@ -79,7 +79,7 @@ private:
     struct Prepared;
     struct OpenReport;
 
-    AddOutcome addOne(OpenReport& report, const std::function<void()>& readNext);
+    AddOutcome addOne(OpenReport& report, const std::function<void()>& readMore);
 
     FleetStore(QString connection, FleetTarget target);
 

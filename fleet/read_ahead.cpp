@@ -1,13 +1,13 @@
 #include "fleet/read_ahead.h"
 
-#include <cstddef>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 // Records to a batch, and batches queued at most: one hand-over per batch rather than per record keeps the two
 // threads from waking each other for every record, and a queue of a thousand records or so lets the reading
-// get through most of a report while the owner finishes the one before.
+// get through the next reports while the owner finishes the one before.
 constexpr std::size_t kBatchRecords = 64;
 constexpr std::size_t kQueuedBatches = 16;
 
@@ -33,8 +33,7 @@ void ReadAhead::start(std::istream& in)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_in = &in;
-        m_ended = false;
+        m_reports.push_back({.in = &in});
         m_abandoned = false;
     }
     m_changed.notify_all();
@@ -44,32 +43,39 @@ void ReadAhead::work()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [&] { return m_closing || !m_ended; });
+        const auto waiting = [&] {
+            return std::find_if(m_reports.begin(), m_reports.end(), [](const Report& report) { return !report.started; });
+        };
+        m_changed.wait(lock, [&] { return m_closing || (!m_abandoned && waiting() != m_reports.end()); });
         if (m_closing) {
             return;
         }
-        std::istream& in = *m_in;
+        // The owner takes only the first report out of the queue, and only once its reading ended: this one
+        // stays where it is until then.
+        Report& report = *waiting();
+        report.started = true;
+        m_reading = true;
         lock.unlock();
-        readOne(in);
+        readOne(report);
         lock.lock();
     }
 }
 
-void ReadAhead::readOne(std::istream& in)
+void ReadAhead::readOne(Report& report)
 {
     std::vector<AppResult> batch;
     batch.reserve(kBatchRecords);
     std::optional<std::variant<ReadReport, std::string>> result;
     std::exception_ptr failure;
     try {
-        result = ReportReader::read(in, [&](AppResult&& app) {
+        result = ReportReader::read(*report.in, [&](AppResult&& app) {
             batch.push_back(std::move(app));
             if (batch.size() == kBatchRecords) {
-                hand(batch);
+                hand(report, batch);
             }
         });
         if (!batch.empty()) {
-            hand(batch);
+            hand(report, batch);
         }
     } catch (const Abandoned&) {
         result.reset();
@@ -78,22 +84,24 @@ void ReadAhead::readOne(std::istream& in)
     }
     {
         const std::lock_guard lock(m_mutex);
-        m_result = std::move(result);
-        m_failure = failure;
-        m_ended = true;
+        report.result = std::move(result);
+        report.failure = failure;
+        report.ended = true;
+        m_reading = false;
     }
     m_changed.notify_all();
 }
 
-void ReadAhead::hand(std::vector<AppResult>& batch)
+void ReadAhead::hand(Report& report, std::vector<AppResult>& batch)
 {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_abandoned || m_batches.size() < kQueuedBatches; });
+        m_changed.wait(lock, [&] { return m_abandoned || m_batches < kQueuedBatches; });
         if (m_abandoned) {
             throw Abandoned{};
         }
-        m_batches.push_back(std::exchange(batch, {}));
+        report.batches.push_back(std::exchange(batch, {}));
+        ++m_batches;
         if (!m_spent.empty()) {
             batch = std::move(m_spent.back());
             m_spent.pop_back();
@@ -113,12 +121,14 @@ bool ReadAhead::next(std::vector<AppResult>& batch)
         if (!batch.empty()) {
             m_spent.push_back(std::exchange(batch, {}));
         }
-        m_changed.wait(lock, [&] { return !m_batches.empty() || m_ended; });
-        if (m_batches.empty()) {
+        Report& first = m_reports.front();
+        m_changed.wait(lock, [&] { return !first.batches.empty() || first.ended; });
+        if (first.batches.empty()) {
             return false;
         }
-        batch = std::move(m_batches.front());
-        m_batches.pop_front();
+        batch = std::move(first.batches.front());
+        first.batches.pop_front();
+        --m_batches;
     }
     m_changed.notify_all();
     return true;
@@ -127,25 +137,26 @@ bool ReadAhead::next(std::vector<AppResult>& batch)
 std::variant<ReadReport, std::string> ReadAhead::result()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_ended; });
-    m_in = nullptr;
-    m_batches.clear();
-    if (const std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
+    Report& first = m_reports.front();
+    m_changed.wait(lock, [&] { return first.ended; });
+    m_batches -= first.batches.size();
+    const std::exception_ptr failure = first.failure;
+    std::optional<std::variant<ReadReport, std::string>> result = std::move(first.result);
+    m_reports.pop_front();
+    lock.unlock();
+    m_changed.notify_all();
+    if (failure) {
         std::rethrow_exception(failure);
     }
-    return std::move(*std::exchange(m_result, std::nullopt));
+    return std::move(*result);
 }
 
 void ReadAhead::stop()
 {
-    {
-        std::unique_lock lock(m_mutex);
-        m_abandoned = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_ended; });
-        m_in = nullptr;
-        m_batches.clear();
-        m_result.reset();
-        m_failure = nullptr;
-    }
+    std::unique_lock lock(m_mutex);
+    m_abandoned = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return !m_reading; });
+    m_reports.clear();
+    m_batches = 0;
 }

@@ -1,5 +1,5 @@
-// Reading reports ahead on a second thread: every record in order whatever the batches, one reading after
-// another on the same thread, a reading given up halfway, and a stream that fails.
+// Reading reports ahead on a second thread: every record in order whatever the batches, reports queued
+// together or one after another, a reading given up halfway, and a stream that fails.
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -84,17 +84,44 @@ TEST(ReadAhead, ReportsOneAfterAnotherOnOneThread)
     }
 }
 
+TEST(ReadAhead, ReportsQueuedTogetherComeOutOneAfterAnother)
+{
+    ReadAhead reading;
+    std::istringstream first(reportOf("M1", 2000));
+    std::istringstream second(reportOf("M2", 0));
+    std::istringstream third(reportOf("M3", 70));
+    for (std::istringstream* in : {&first, &second, &third}) {
+        reading.start(*in);
+    }
+    for (const auto& [machine, records] : {std::pair{"M1", 2000}, std::pair{"M2", 0}, std::pair{"M3", 70}}) {
+        SCOPED_TRACE(machine);
+        std::vector<std::string> names;
+        std::vector<AppResult> batch;
+        while (reading.next(batch)) {
+            for (const AppResult& app : batch) {
+                names.push_back(app.name);
+            }
+        }
+        EXPECT_EQ(names, namesUpTo(records));
+        const auto result = reading.result();
+        ASSERT_TRUE(std::holds_alternative<ReadReport>(result));
+        EXPECT_EQ(std::get<ReadReport>(result).origin->machine.name, machine);
+    }
+}
+
 TEST(ReadAhead, AReadingGivenUpLetsGoAndTheNextOneReadsWhole)
 {
     ReadAhead reading;
     std::istringstream first(reportOf("M1", 5000));
+    std::istringstream queued(reportOf("M9", 5));
     reading.start(first);
+    reading.start(queued);
     std::vector<AppResult> batch;
     ASSERT_TRUE(reading.next(batch));
     EXPECT_EQ(batch.front().name, "App 0");
     reading.stop(); // the reading waits with a full queue; it has to notice, or this never returns
-    const std::streampos stoppedAt = first.tellg();
-    EXPECT_LT(stoppedAt, std::streampos(first.str().size())) << "it read on to the end";
+    EXPECT_LT(first.tellg(), std::streampos(first.str().size())) << "it read on to the end";
+    EXPECT_EQ(queued.tellg(), std::streampos(0)) << "it began a report given up before its turn";
 
     std::istringstream second(reportOf("M2", 100));
     std::variant<ReadReport, std::string> result;
