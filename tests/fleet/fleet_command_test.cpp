@@ -4,11 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,6 +33,22 @@ ProcessResult fleet(std::vector<std::string> arguments)
 std::size_t lines(const std::string& text)
 {
     return std::size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The writing end of a pipe once a reader has opened it, or -1 if none does within seconds: an add that
+// failed before opening it must fail the test, not leave it waiting for good.
+int openedForWriting(const std::string& pipe)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
 }
 
 // Each process adds every report, each in another order: every report is still counted once.
@@ -97,11 +114,14 @@ TEST(FleetCommand, AnInterruptedAddLeavesNothingBehind)
         SCOPED_TRACE(target);
         ChildProcess add({KELVARA_CLI_PATH, "fleet", "add", "--db", target, pipe});
         {
-            std::ofstream writer(pipe, std::ios::binary);
-            writer << report.substr(0, report.size() / 2) << std::flush;
+            const int writer = openedForWriting(pipe);
+            ASSERT_GE(writer, 0) << "the add never opened the pipe";
+            const std::string half = report.substr(0, report.size() / 2);
+            EXPECT_EQ(::write(writer, half.data(), half.size()), ssize_t(half.size()));
             // The add is now inside its transaction, waiting for the rest.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             add.signal(SIGKILL);
+            ::close(writer);
         }
         EXPECT_EQ(add.finish().exitStatus, -1);
         const ProcessResult again = fleet({"add", "--db", target, next});
