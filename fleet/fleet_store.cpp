@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <istream>
 #include <map>
 #include <set>
@@ -274,6 +275,19 @@ private:
     QVariantList m_values;
 };
 
+// The connection Qt's driver opened, in the client library's own type, for the rows written past Qt; `types`
+// are the names Qt's type registry may give it.
+template <class Connection>
+Connection connectionOf(const QSqlDatabase& db, std::initializer_list<std::string_view> types, const char* engine)
+{
+    const QVariant handle = db.driver()->handle();
+    const std::string_view type = handle.isValid() ? std::string_view(handle.typeName()) : std::string_view();
+    if (std::find(types.begin(), types.end(), type) == types.end()) {
+        throw StoreFailure{std::string("the ") + engine + " driver gives no access to its connection"};
+    }
+    return *static_cast<const Connection*>(handle.constData());
+}
+
 // One entry as its row in the entries table.
 struct EntryRow {
     std::string_view identity;
@@ -307,11 +321,7 @@ class SqliteEntryRows final : public EntryRows {
 public:
     explicit SqliteEntryRows(const QSqlDatabase& db)
     {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-            throw StoreFailure{"the SQLite driver gives no access to its connection"};
-        }
-        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        m_db = connectionOf<sqlite3*>(db, {"sqlite3*"}, "SQLite");
     }
     // Before Qt closes the connection, which fails while a statement is left.
     ~SqliteEntryRows() override
@@ -405,13 +415,8 @@ class PostgresEntryRows final : public EntryRows {
 public:
     explicit PostgresEntryRows(const QSqlDatabase& db)
     {
-        const QVariant handle = db.driver()->handle();
-        // Named after the structure behind libpq's typedef, as Qt's type registry spells it.
-        const QByteArrayView type = handle.isValid() ? QByteArrayView(handle.typeName()) : QByteArrayView();
-        if (type != "pg_conn*" && type != "PGconn*") {
-            throw StoreFailure{"the PostgreSQL driver gives no access to its connection"};
-        }
-        m_connection = *static_cast<PGconn* const*>(handle.constData());
+        // Qt's type registry names it after the structure behind libpq's typedef.
+        m_connection = connectionOf<PGconn*>(db, {"pg_conn*", "PGconn*"}, "PostgreSQL");
     }
 
     void begin(qint64 report) override
@@ -681,7 +686,7 @@ struct FleetStore::Prepared {
     Statements statements;
     std::unique_ptr<EntryRows> entryRows;
     UnsettledCounts counts; // of the reports added since the last settling
-    ReadAhead readAhead;
+    std::unique_ptr<ReadAhead> readAhead; // started by the first add: summary, machines and remove read nothing
 };
 
 FleetStore::FleetStore(QString connection, FleetTarget target)
@@ -793,7 +798,10 @@ struct FleetStore::OpenReport {
 void FleetStore::add(const std::function<std::optional<ReportInput>()>& next,
                      const std::function<bool(const AddOutcome&)>& heard)
 {
-    ReadAhead& reader = m_prepared->readAhead;
+    if (!m_prepared->readAhead) {
+        m_prepared->readAhead = std::make_unique<ReadAhead>();
+    }
+    ReadAhead& reader = *m_prepared->readAhead;
     std::deque<std::unique_ptr<OpenReport>> queued; // the first is the one going in
     bool more = true;
     // Whichever way this ends, the reading lets go of the reports' streams before the reports go.
@@ -823,7 +831,7 @@ AddOutcome FleetStore::addOne(OpenReport& report, const std::function<void()>& r
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Statements& statements = m_prepared->statements;
     UnsettledCounts& counts = m_prepared->counts;
-    ReadAhead& reader = m_prepared->readAhead;
+    ReadAhead& reader = *m_prepared->readAhead;
     const auto outcome = [&](AddOutcome::Result result, std::string machine, std::string message) {
         statements.finish();
         counts.dropReport(); // unless it was kept

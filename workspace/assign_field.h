@@ -4,12 +4,14 @@
 
 #include <utility>
 
+// True when the field changed (and was announced).
 template <class Object, class T, class Value>
-void assignField(Object& object, T& field, Value&& value, void (Object::*changed)())
+bool assignField(Object& object, T& field, Value&& value, void (Object::*changed)())
 {
     if (field == value) {
-        return;
+        return false;
     }
     field = std::forward<Value>(value);
     emit(object.*changed)();
+    return true;
 }

@@ -111,12 +111,9 @@ void ScanSession::setScanProgress(ScanProgress value)
 
 void ScanSession::setPauseRequested(bool value)
 {
-    if (m_pauseRequested == value) {
-        return;
+    if (assignField(*this, m_pauseRequested, value, &ScanSession::pauseRequestedChanged)) {
+        emit scanStatusChanged();
     }
-    m_pauseRequested = value;
-    emit pauseRequestedChanged();
-    emit scanStatusChanged();
 }
 
 void ScanSession::setWholeMac(bool value)
