@@ -2,12 +2,14 @@
 // for links while scans run, as root and as an unprivileged user.
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "inventory/file_descriptor.h"
@@ -137,33 +139,47 @@ TEST_F(WalkContainment, LastComponentLinks)
               }));
 }
 
-// Swaps folders of the root for links to "/" and to the outside folder, and back, until stopped.
+// Swaps folders of the root for links to "/" and to the outside folder, and back, until destroyed. It swaps in
+// a process of its own: a thread would be running, and allocating, when the unprivileged check forks, and a
+// child forked while another thread holds the sanitizer's allocator lock waits for it forever.
 class Swapper {
 public:
-    Swapper(const TempTree& tree, std::vector<std::string> targets) : m_targets(std::move(targets))
+    Swapper(const TempTree& tree, const std::vector<std::string>& targets)
     {
+        std::vector<std::string> folders;
         for (const char* folder :
              {"Root/Plugins", "Root/Plugins/Deep/Nested", "Root/Plugins/Real.vst3", "Root/Plugins/Real.vst3/Contents",
               "Root/Plugins/Deep/Nested/Other.vst3/Contents/MacOS"}) {
-            m_folders.push_back(tree.path(folder));
+            folders.push_back(tree.path(folder));
         }
-        m_thread = std::thread([this] { run(); });
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::signal(SIGTERM, [](int) { s_stop = 1; });
+            swap(folders, targets);
+            ::_exit(0);
+        }
     }
     ~Swapper()
     {
-        m_stop = true;
-        m_thread.join();
+        if (m_child > 0) {
+            ::kill(m_child, SIGTERM);
+            int status = 0;
+            ::waitpid(m_child, &status, 0);
+        }
     }
-    Swapper(const Swapper&) = delete; // owns the swapping thread
+    Swapper(const Swapper&) = delete; // owns the swapping process
     Swapper& operator=(const Swapper&) = delete;
 
+    bool running() const { return m_child > 0; }
+
 private:
-    void run()
+    // Each round puts its folder back before the next one begins, so stopping between rounds leaves the tree whole.
+    static void swap(const std::vector<std::string>& folders, const std::vector<std::string>& targets)
     {
         std::mt19937 random(42);
-        while (!m_stop) {
-            const std::string& folder = m_folders[random() % m_folders.size()];
-            const std::string& target = m_targets[random() % m_targets.size()];
+        while (s_stop == 0) {
+            const std::string& folder = folders[random() % folders.size()];
+            const std::string& target = targets[random() % targets.size()];
             const std::string away = folder + ".away";
             if (::rename(folder.c_str(), away.c_str()) != 0) {
                 continue;
@@ -176,10 +192,8 @@ private:
         }
     }
 
-    std::vector<std::string> m_folders;
-    std::vector<std::string> m_targets;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    static inline volatile std::sig_atomic_t s_stop = 0;
+    pid_t m_child = -1;
 };
 
 // Scans until `budget` is used up; each scan is cancelled after a few seconds, so one that wandered off into
@@ -216,6 +230,7 @@ TEST_F(WalkContainment, FoldersSwappedForLinksDuringScans)
     int scans = 0;
     {
         const Swapper swapper(tree, {"/", tree.path("Outside")});
+        ASSERT_TRUE(swapper.running());
         EXPECT_EQ(scanWhileSwapping(root, 8s, scans), "");
     }
     EXPECT_GT(scans, 10);
@@ -224,6 +239,7 @@ TEST_F(WalkContainment, FoldersSwappedForLinksDuringScans)
     ::chmod(tree.path("Outside").c_str(), 0755);
     std::string failure;
     const Swapper swapper(tree, {"/", tree.path("Outside")});
+    ASSERT_TRUE(swapper.running());
     EXPECT_TRUE(runUnprivileged(
         [&] {
             int unprivilegedScans = 0;

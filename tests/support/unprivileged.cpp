@@ -1,6 +1,9 @@
 #include "tests/support/unprivileged.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include <grp.h>
 #include <pwd.h>
@@ -27,8 +30,18 @@ bool runUnprivileged(const std::function<bool()>& check, std::string& failure)
         }
         ::_exit(check() ? 0 : 1);
     }
+    // A child that never finishes fails the test in good time instead of holding it until the suite's timeout.
     int status = 0;
-    ::waitpid(child, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            failure = "the unprivileged check did not finish within two minutes";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (!WIFEXITED(status)) {
         failure = "the unprivileged check crashed";
         return false;
