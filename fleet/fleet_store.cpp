@@ -602,28 +602,37 @@ bool addGathered(Statements& statements, Engine engine, const UnsettledCounts& c
     return true;
 }
 
-// Brings the counts to the reports that became current or stopped being current since they were last counted,
-// reading their entries back: each such report adds its machine (or takes it away) once per software, and once
-// per version and status of it. Set-based, so that a batch of reports rewrites each page of the counts once. CROSS JOIN makes SQLite start
-// from the few uncounted reports rather than walk every entry of the store; "WHERE true" keeps its parser from
-// reading the upsert's ON as a join's.
+// What the reports that became current, or stopped being current, since they were last counted change in the
+// counts, read from their entries: each such report adds its machine (or takes it away) once per software, and
+// once per value of a list. Settling writes these changes into the counts; the summary adds them to what it
+// reads. CROSS JOIN makes SQLite start from the few uncounted reports rather than walk every entry of the store;
+// "WHERE true" keeps its parser from reading an upsert's ON as a join's.
+constexpr const char* kSoftwareChanges =
+    "SELECT identity, SUM(d), SUM(d * w), SUM(d * a) FROM ("
+    "SELECT e.report_id, e.identity, r.current - r.counted AS d, MAX(e.warning) AS w, MAX(e.attention) AS a "
+    "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id "
+    "GROUP BY e.report_id, e.identity, r.current, r.counted) AS changes WHERE true GROUP BY identity";
+
+QString listChanges(const char* column)
+{
+    return QString("SELECT identity, %1, SUM(d) FROM ("
+                   "SELECT DISTINCT e.report_id, e.identity, e.%1, r.current - r.counted AS d "
+                   "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
+                   ") AS changes WHERE true GROUP BY identity, %1")
+        .arg(column);
+}
+
+// Brings the counts to the reports not yet counted, set-based, so that a batch of reports rewrites each page of
+// the counts once.
 void fold(Statements& statements)
 {
-    statements.run(
-        "INSERT INTO fleet_software (identity, machines, blocked, attention) "
-        "SELECT identity, SUM(d), SUM(d * w), SUM(d * a) FROM ("
-        "SELECT e.report_id, e.identity, r.current - r.counted AS d, MAX(e.warning) AS w, MAX(e.attention) AS a "
-        "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id "
-        "GROUP BY e.report_id, e.identity, r.current, r.counted) AS changes WHERE true GROUP BY identity "
-        "ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
-        "blocked = fleet_software.blocked + excluded.blocked, "
-        "attention = fleet_software.attention + excluded.attention");
+    statements.run(QString("INSERT INTO fleet_software (identity, machines, blocked, attention) ") + kSoftwareChanges +
+                   " ON CONFLICT (identity) DO UPDATE SET machines = fleet_software.machines + excluded.machines, "
+                   "blocked = fleet_software.blocked + excluded.blocked, "
+                   "attention = fleet_software.attention + excluded.attention");
     for (const auto& [table, column] : kCountLists) {
-        statements.run(QString("INSERT INTO %1 (identity, %2, machines) SELECT identity, %2, SUM(d) FROM ("
-                               "SELECT DISTINCT e.report_id, e.identity, e.%2, r.current - r.counted AS d "
-                               "FROM reports r CROSS JOIN entries e WHERE r.current <> r.counted AND e.report_id = r.id"
-                               ") AS changes WHERE true GROUP BY identity, %2 "
-                               "ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
+        statements.run(QString("INSERT INTO %1 (identity, %2, machines) ").arg(table, column) + listChanges(column) +
+                       QString(" ON CONFLICT (identity, %2) DO UPDATE SET machines = %1.machines + excluded.machines")
                            .arg(table, column));
         statements.run(QString("DELETE FROM %1 WHERE machines = 0").arg(table));
     }
@@ -741,10 +750,17 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
     try {
         // WAL: readers never wait for a writer and a writer never for readers; NORMAL synchronisation is safe
         // with it (a power loss may lose the last reports, never the file). Set only on a file that is, or is
-        // about to be, a fleet store: it changes the file.
+        // about to be, a fleet store, and only once: the file keeps the mode, and setting it takes write access
+        // that a reader of the store may not have.
         const auto writeAhead = [&] {
             if (sqlite) {
-                control(db, "PRAGMA journal_mode = WAL");
+                const bool inWriteAhead = [&] {
+                    QSqlQuery mode = run(db, "PRAGMA journal_mode");
+                    return mode.next() && mode.value(0).toString() == "wal";
+                }();
+                if (!inWriteAhead) {
+                    control(db, "PRAGMA journal_mode = WAL");
+                }
                 control(db, "PRAGMA synchronous = NORMAL");
                 // A statement of many rows keeps the pages it changes in a journal of its own, to undo just that
                 // statement: in memory, not in a temporary file written for every chunk of entries.
@@ -777,8 +793,16 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
         prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
                                     : std::make_unique<PostgresEntryRows>(db);
     } catch (const StoreFailure& failure) {
-        const bool notDatabase = failure.message.find("not a database") != std::string::npos;
-        return notDatabase ? shown + " is not a fleet store (not a database file)" : shown + ": " + failure.message;
+        if (failure.message.find("not a database") != std::string::npos) {
+            return shown + " is not a fleet store (not a database file)";
+        }
+        // Even a reader writes the shared-memory file beside a store in WAL mode; SQLite's own words for that
+        // would send the user looking at the store's permissions instead of its folder's.
+        if (sqlite && failure.message.find("readonly database") != std::string::npos) {
+            return shown + " cannot be read without write access to its folder, where SQLite keeps the store's "
+                           "shared-memory file";
+        }
+        return shown + ": " + failure.message;
     }
     return store;
 }
@@ -930,10 +954,18 @@ std::string FleetStore::settle()
 std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::size_t> top)
 {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (std::string problem = settle(); !problem.empty()) {
-        return problem;
-    }
     try {
+        // Reading uncounted reports back costs about a second per 500 of them; settled, later summaries are
+        // spared it. Where settling fails (a reader without write access) the summary reads them back instead,
+        // so it is whole either way.
+        const bool unsettled = [&] {
+            QSqlQuery any = run(db, "SELECT 1 FROM reports WHERE current <> counted LIMIT 1");
+            return any.next();
+        }();
+        if (unsettled) {
+            [[maybe_unused]] const std::string notSettled = settle();
+        }
+        // The counts as last settled, plus what the reports not yet counted change.
         ReadTransaction transaction(db, m_target.engine);
         FleetSummary summary;
         QSqlQuery totals = run(db, "SELECT COUNT(*), COALESCE(SUM(CASE WHEN warnings > 0 THEN 1 ELSE 0 END), 0) "
@@ -943,39 +975,51 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
             summary.blocked = std::size_t(totals.value(1).toLongLong());
             summary.ready = summary.machines - summary.blocked;
         }
-        std::map<std::string, SoftwareSummary> software;
-        QSqlQuery rows = run(db, "SELECT identity, machines, blocked, attention FROM fleet_software");
+        std::map<std::string, std::array<qint64, 3>> counts; // machines, blocked, attention
+        QSqlQuery rows =
+            run(db, QString("SELECT identity, machines, blocked, attention FROM fleet_software UNION ALL ") +
+                        kSoftwareChanges);
         while (rows.next()) {
-            const std::string identity = rows.value(0).toString().toStdString();
-            software[identity] = {.identity = identity,
-                                  .name = {},
-                                  .kind = {},
-                                  .machines = std::size_t(rows.value(1).toLongLong()),
-                                  .blockedMachines = std::size_t(rows.value(2).toLongLong()),
-                                  .attentionMachines = std::size_t(rows.value(3).toLongLong()),
-                                  .versions = {},
-                                  .statuses = {},
-                                  .vendorStatus = std::nullopt};
-        }
-        std::map<std::string, std::vector<MachineCount>> names;
-        std::map<std::string, std::vector<MachineCount>> kinds;
-        const std::pair<const char*, std::function<std::vector<MachineCount>&(const std::string&)>> lists[] = {
-            {"SELECT identity, version, machines FROM fleet_versions",
-             [&](const std::string& identity) -> std::vector<MachineCount>& { return software[identity].versions; }},
-            {"SELECT identity, status, machines FROM fleet_statuses",
-             [&](const std::string& identity) -> std::vector<MachineCount>& { return software[identity].statuses; }},
-            {"SELECT identity, name, machines FROM fleet_names",
-             [&](const std::string& identity) -> std::vector<MachineCount>& { return names[identity]; }},
-            {"SELECT identity, kind, machines FROM fleet_kinds",
-             [&](const std::string& identity) -> std::vector<MachineCount>& { return kinds[identity]; }},
-        };
-        for (const auto& [statement, list] : lists) {
-            QSqlQuery counts = run(db, statement);
-            while (counts.next()) {
-                list(counts.value(0).toString().toStdString())
-                    .push_back({counts.value(1).toString().toStdString(), std::size_t(counts.value(2).toLongLong())});
+            std::array<qint64, 3>& count = counts[rows.value(0).toString().toStdString()];
+            for (std::size_t field = 0; field < count.size(); ++field) {
+                count[field] += rows.value(int(field) + 1).toLongLong();
             }
         }
+        std::map<std::string, SoftwareSummary> software;
+        for (const auto& [identity, count] : counts) {
+            if (count[0] > 0) {
+                software[identity] = {.identity = identity,
+                                      .name = {},
+                                      .kind = {},
+                                      .machines = std::size_t(count[0]),
+                                      .blockedMachines = std::size_t(count[1]),
+                                      .attentionMachines = std::size_t(count[2]),
+                                      .versions = {},
+                                      .statuses = {},
+                                      .vendorStatus = std::nullopt};
+            }
+        }
+        // Per list, software and value: the machines.
+        std::array<std::map<std::string, std::map<std::string, qint64>>, UnsettledCounts::kLists> lists;
+        for (std::size_t list = 0; list < kCountLists.size(); ++list) {
+            const auto& [table, column] = kCountLists[list];
+            QSqlQuery values =
+                run(db, QString("SELECT identity, %2, machines FROM %1 UNION ALL ").arg(table, column) +
+                            listChanges(column));
+            while (values.next()) {
+                lists[list][values.value(0).toString().toStdString()][values.value(1).toString().toStdString()] +=
+                    values.value(2).toLongLong();
+            }
+        }
+        const auto countsOf = [&](UnsettledCounts::List list, const std::string& identity) {
+            std::vector<MachineCount> found;
+            for (const auto& [text, machines] : lists[list][identity]) {
+                if (machines > 0) {
+                    found.push_back({text, std::size_t(machines)});
+                }
+            }
+            return found;
+        };
         std::map<std::string, std::pair<qint64, std::string>> newestFinding;
         QSqlQuery findings = run(db, "SELECT f.identity, f.status, f.checked_at FROM vendor_findings f "
                                      "JOIN reports r ON r.id = f.report_id WHERE r.current = 1");
@@ -991,8 +1035,10 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
         }
         summary.software.reserve(software.size());
         for (auto& [identity, item] : software) {
-            item.name = mostFrequent(names[identity]);
-            item.kind = mostFrequent(kinds[identity]);
+            item.name = mostFrequent(countsOf(UnsettledCounts::names, identity));
+            item.kind = mostFrequent(countsOf(UnsettledCounts::kinds, identity));
+            item.versions = countsOf(UnsettledCounts::versions, identity);
+            item.statuses = countsOf(UnsettledCounts::statuses, identity);
             sortCounts(item.versions);
             sortCounts(item.statuses);
             if (const auto found = newestFinding.find(identity); found != newestFinding.end()) {

@@ -65,10 +65,10 @@ public:
              const std::function<bool(const AddOutcome&)>& heard);
 
     // Brings the counts up to date with the reports added; `add` does it now and then, `summary` before it
-    // reads. Empty, or one line naming the failure.
+    // reads where it may write. Empty, or one line naming the failure.
     std::string settle();
 
-    // Over every machine's current report; `top` limits the software list.
+    // Over every machine's current report, those not yet counted included; `top` limits the software list.
     std::variant<FleetSummary, std::string> summary(std::optional<std::size_t> top);
     // Every machine, by name.
     std::variant<std::vector<FleetMachine>, std::string> machines();

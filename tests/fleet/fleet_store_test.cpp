@@ -1,5 +1,7 @@
 // The fleet store on both engines: a table of reports with the summary they give, bad input, stores that are
 // no store, and texts from reports that try to be markup or SQL.
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "fleet/fleet_store.h"
 #include "fleet/summary_html.h"
 #include "fleet/summary_json.h"
@@ -16,6 +20,7 @@
 #include "tests/fleet/store_targets.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -295,6 +300,113 @@ TEST(FleetStore, ManyReportsInOneAddAreHeardInOrder)
         const auto summary = again->summary(std::nullopt);
         ASSERT_TRUE(std::holds_alternative<FleetSummary>(summary)) << std::get<std::string>(summary);
         EXPECT_EQ(std::get<FleetSummary>(summary).machines, 2u);
+    }
+}
+
+// A colleague may read a store without being allowed to write it: someone else's SQLite file, a PostgreSQL role
+// that may only select. The summary only reads, so they see every current report, those not yet counted
+// included; their add is one line and leaves the store as it was. A SQLite store in a folder the reader cannot
+// write stays unreadable (SQLite writes its shared-memory file there), and says so.
+TEST(FleetStore, AReaderWithoutWriteAccessSeesEveryCurrentReport)
+{
+    using FleetReports::app;
+    const std::string m1 =
+        FleetReports::report("M1", "2025-01-01T00:00:00Z", {app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
+    const std::string m2 =
+        FleetReports::report("M2", "2025-01-01T00:00:00Z", {app("Editor", "2.0", "com.b", "Apple Silicon")});
+    const std::string m1New =
+        FleetReports::report("M1", "2025-02-01T00:00:00Z", {app("Editor", "2.1", "com.b", "Universal")});
+    const std::string m3 =
+        FleetReports::report("M3", "2025-01-01T00:00:00Z", {app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
+    TempTree tree;
+    const std::string folder = tree.dir("store");
+    PostgresServer& server = PostgresServer::shared();
+    std::vector<std::string> targets = {folder + "/fleet.sqlite"};
+    if (!server.missingBinaries()) {
+        targets.push_back(server.newDatabase());
+    }
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        {
+            const auto writer = openStore(target, FleetStore::Opening::createIfMissing);
+            ASSERT_NE(writer, nullptr);
+            add(*writer, m1);
+            add(*writer, m2);
+            ASSERT_EQ(writer->settle(), "");
+            ASSERT_EQ(add(*writer, m1New).result, AddOutcome::Result::added); // replaces a counted report
+        }
+        // What the reader does, and whether it saw what it should.
+        std::string stored;
+        const auto read = [&](const std::string& address) {
+            const auto reader = openStore(address, FleetStore::Opening::existing);
+            if (reader == nullptr) {
+                return std::string("could not open");
+            }
+            const auto summary = reader->summary(std::nullopt);
+            if (const auto* error = std::get_if<std::string>(&summary)) {
+                return *error;
+            }
+            const FleetSummary& seen = std::get<FleetSummary>(summary);
+            stored = SummaryJson::summary(seen);
+            const auto machines = reader->machines();
+            const AddOutcome added = add(*reader, m3);
+            if (seen.machines != 2 || seen.blocked != 0 || seen.software.size() != 1 ||
+                seen.software[0].versions != std::vector<MachineCount>{{"2.0", 1}, {"2.1", 1}}) {
+                return "wrong summary: " + stored;
+            }
+            if (!std::holds_alternative<std::vector<FleetMachine>>(machines) ||
+                std::get<std::vector<FleetMachine>>(machines).size() != 2) {
+                return std::string("machines not listed");
+            }
+            if (added.result != AddOutcome::Result::storeFailed || added.message.find('\n') != std::string::npos) {
+                return "add: " + added.message;
+            }
+            return std::string();
+        };
+        if (target.starts_with("postgresql://")) {
+            const std::string role =
+                "reader_" + target.substr(target.find("@/") + 2, target.find('?') - target.find("@/") - 2);
+            ASSERT_EQ(server.execute(target, "CREATE ROLE " + role +
+                                                 " LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role),
+                      "");
+            EXPECT_EQ(read("postgresql://" + role + target.substr(target.find("@/"))), "");
+        } else {
+            ::chmod(target.c_str(), 0644);
+            ::chmod(folder.c_str(), 0777);
+            openForOthers(folder);
+            std::string failure;
+            EXPECT_TRUE(runUnprivileged(
+                [&] {
+                    const std::string problem = read(target);
+                    std::fprintf(stderr, "%s", problem.empty() ? "" : ("the reader: " + problem + "\n").c_str());
+                    return problem.empty();
+                },
+                failure))
+                << failure;
+            // The reader's shared-memory file is gone with it; in a folder it cannot write, it cannot read.
+            std::filesystem::remove(target + "-shm");
+            std::filesystem::remove(target + "-wal");
+            ::chmod(folder.c_str(), 0755);
+            EXPECT_TRUE(runUnprivileged(
+                [&] {
+                    auto opened = FleetStore::open(std::get<FleetTarget>(FleetTarget::parse(target)),
+                                                   FleetStore::Opening::existing);
+                    const auto* error = std::get_if<std::string>(&opened);
+                    return error && *error == target + " cannot be read without write access to its folder, where "
+                                                       "SQLite keeps the store's shared-memory file";
+                },
+                failure))
+                << failure;
+        }
+        const auto writer = openStore(target, FleetStore::Opening::existing);
+        ASSERT_NE(writer, nullptr);
+        ASSERT_EQ(writer->settle(), "");
+        const auto after = writer->summary(std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<FleetSummary>(after));
+        EXPECT_EQ(std::get<FleetSummary>(after).machines, 2u) << "the reader's add left something behind";
+        if (!stored.empty()) {
+            EXPECT_EQ(SummaryJson::summary(std::get<FleetSummary>(after)), stored);
+        }
     }
 }
 

@@ -77,6 +77,13 @@ PostgresServer::PostgresServer()
     const std::vector<std::string> server = unprivileged(
         {bin + "/postgres", "-D", data, "-k", run, "-c", "listen_addresses=", "-c", "fsync=off", "-c",
          "max_connections=40"});
+    // Built before the fork: between fork and exec only async-signal-safe calls, as the test process may have
+    // threads.
+    std::vector<char*> argv;
+    for (const std::string& argument : server) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
         // Not root: no change of user in between, so the signal on our end is set here.
@@ -84,11 +91,6 @@ PostgresServer::PostgresServer()
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, STDOUT_FILENO);
         ::dup2(devNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : server) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -142,4 +144,11 @@ PostgresServer& PostgresServer::shared()
 {
     static PostgresServer server;
     return server;
+}
+
+std::string PostgresServer::execute(const std::string& address, const std::string& sql)
+{
+    const ProcessResult ran =
+        runProcess({m_binaries + "/psql", "--no-psqlrc", "--quiet", "-v", "ON_ERROR_STOP=1", address, "-c", sql});
+    return ran.exitStatus == 0 ? std::string() : "psql failed: " + ran.err;
 }

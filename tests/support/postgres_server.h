@@ -26,6 +26,8 @@ public:
 
     // A new, empty database and its postgresql:// address.
     std::string newDatabase();
+    // Runs SQL as the superuser on the database at `address` (one newDatabase made); empty, or psql's complaint.
+    std::string execute(const std::string& address, const std::string& sql);
     // The socket folder, for addresses a test builds itself.
     [[nodiscard]] std::string socketFolder() const { return m_tree.path("run"); }
 
