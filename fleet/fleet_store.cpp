@@ -962,7 +962,13 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
             QSqlQuery any = run(db, "SELECT 1 FROM reports WHERE current <> counted LIMIT 1");
             return any.next();
         }();
-        if (unsettled) {
+        // A role that may only select would have its refused settling logged by the server each time.
+        const bool mayWrite = m_target.engine == Engine::sqlite || [&] {
+            QSqlQuery granted = run(db, "SELECT has_table_privilege('fleet_software', 'INSERT') "
+                                        "AND has_table_privilege('reports', 'UPDATE')");
+            return granted.next() && granted.value(0).toBool();
+        }();
+        if (unsettled && mayWrite) {
             [[maybe_unused]] const std::string notSettled = settle();
         }
         // The counts as last settled, plus what the reports not yet counted change.
