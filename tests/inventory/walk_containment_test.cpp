@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,9 +153,15 @@ public:
               "Root/Plugins/Deep/Nested/Other.vst3/Contents/MacOS"}) {
             folders.push_back(tree.path(folder));
         }
+        const pid_t parent = ::getpid();
         m_child = ::fork();
         if (m_child == 0) {
             ::signal(SIGTERM, [](int) { s_stop = 1; });
+            // A test that dies first must not leave it swapping, holding the runner's output open.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(0);
+            }
             swap(folders, targets);
             ::_exit(0);
         }
