@@ -787,8 +787,7 @@ std::variant<std::unique_ptr<FleetStore>, std::string> FleetStore::open(const Fl
             return problem;
         }
         writeAhead();
-        store->m_prepared =
-            std::make_unique<Prepared>(db);
+        store->m_prepared = std::make_unique<Prepared>(db);
         Prepared& prepared = *store->m_prepared;
         prepared.entryRows = sqlite ? std::unique_ptr<EntryRows>(std::make_unique<SqliteEntryRows>(db))
                                     : std::make_unique<PostgresEntryRows>(db);
@@ -963,12 +962,15 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
             return any.next();
         }();
         // A role that may only select would have its refused settling logged by the server each time.
-        const bool mayWrite = m_target.engine == Engine::sqlite || [&] {
+        const auto mayWrite = [&] {
+            if (m_target.engine == Engine::sqlite) {
+                return true;
+            }
             QSqlQuery granted = run(db, "SELECT has_table_privilege('fleet_software', 'INSERT') "
                                         "AND has_table_privilege('reports', 'UPDATE')");
             return granted.next() && granted.value(0).toBool();
-        }();
-        if (unsettled && mayWrite) {
+        };
+        if (unsettled && mayWrite()) {
             [[maybe_unused]] const std::string notSettled = settle();
         }
         // The counts as last settled, plus what the reports not yet counted change.
@@ -989,20 +991,6 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
             std::array<qint64, 3>& count = counts[rows.value(0).toString().toStdString()];
             for (std::size_t field = 0; field < count.size(); ++field) {
                 count[field] += rows.value(int(field) + 1).toLongLong();
-            }
-        }
-        std::map<std::string, SoftwareSummary> software;
-        for (const auto& [identity, count] : counts) {
-            if (count[0] > 0) {
-                software[identity] = {.identity = identity,
-                                      .name = {},
-                                      .kind = {},
-                                      .machines = std::size_t(count[0]),
-                                      .blockedMachines = std::size_t(count[1]),
-                                      .attentionMachines = std::size_t(count[2]),
-                                      .versions = {},
-                                      .statuses = {},
-                                      .vendorStatus = std::nullopt};
             }
         }
         // Per list, software and value: the machines.
@@ -1039,12 +1027,19 @@ std::variant<FleetSummary, std::string> FleetStore::summary(std::optional<std::s
                 it->second = finding;
             }
         }
-        summary.software.reserve(software.size());
-        for (auto& [identity, item] : software) {
-            item.name = mostFrequent(countsOf(UnsettledCounts::names, identity));
-            item.kind = mostFrequent(countsOf(UnsettledCounts::kinds, identity));
-            item.versions = countsOf(UnsettledCounts::versions, identity);
-            item.statuses = countsOf(UnsettledCounts::statuses, identity);
+        for (const auto& [identity, count] : counts) {
+            if (count[0] <= 0) {
+                continue; // no current report has it any more
+            }
+            SoftwareSummary item{.identity = identity,
+                                 .name = mostFrequent(countsOf(UnsettledCounts::names, identity)),
+                                 .kind = mostFrequent(countsOf(UnsettledCounts::kinds, identity)),
+                                 .machines = std::size_t(count[0]),
+                                 .blockedMachines = std::size_t(count[1]),
+                                 .attentionMachines = std::size_t(count[2]),
+                                 .versions = countsOf(UnsettledCounts::versions, identity),
+                                 .statuses = countsOf(UnsettledCounts::statuses, identity),
+                                 .vendorStatus = std::nullopt};
             sortCounts(item.versions);
             sortCounts(item.statuses);
             if (const auto found = newestFinding.find(identity); found != newestFinding.end()) {

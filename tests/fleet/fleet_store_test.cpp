@@ -319,13 +319,8 @@ TEST(FleetStore, AReaderWithoutWriteAccessSeesEveryCurrentReport)
     const std::string m3 =
         FleetReports::report("M3", "2025-01-01T00:00:00Z", {app("Legacy Tool", "1.0", "com.a", "Nur Intel")});
     TempTree tree;
-    const std::string folder = tree.dir("store");
-    PostgresServer& server = PostgresServer::shared();
-    std::vector<std::string> targets = {folder + "/fleet.sqlite"};
-    if (!server.missingBinaries()) {
-        targets.push_back(server.newDatabase());
-    }
-    for (const std::string& target : targets) {
+    const std::string folder = tree.path(); // the SQLite store's
+    for (const std::string& target : storeTargets(tree)) {
         SCOPED_TRACE(target);
         {
             const auto writer = openStore(target, FleetStore::Opening::createIfMissing);
@@ -366,9 +361,10 @@ TEST(FleetStore, AReaderWithoutWriteAccessSeesEveryCurrentReport)
         if (target.starts_with("postgresql://")) {
             const std::string role =
                 "reader_" + target.substr(target.find("@/") + 2, target.find('?') - target.find("@/") - 2);
-            ASSERT_EQ(server.execute(target, "CREATE ROLE " + role +
-                                                 " LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role),
-                      "");
+            ASSERT_EQ(
+                PostgresServer::shared().execute(
+                    target, "CREATE ROLE " + role + " LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role),
+                "");
             EXPECT_EQ(read("postgresql://" + role + target.substr(target.find("@/"))), "");
         } else {
             ::chmod(target.c_str(), 0644);
